@@ -5,32 +5,35 @@
 #include <Platform/ProcessIdentity/UniqueDescriptor.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/utsname.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace RuvoPersistence {
 
 namespace ServedFiles = Platform::Foundation::ServedFiles;
+using Platform::Foundation::FileServant;
 using Platform::ProcessIdentity::UniqueDescriptor;
 
 namespace {
@@ -240,6 +243,9 @@ struct Found {
     /// A lock's first bytes.
     std::string text;
     struct stat status {};
+    /// The process of this machine that holds the kernel's lock on a lock, read while the file is open: the table
+    /// names a file by its inode, which another file may have once this one is gone and closed.
+    std::optional<pid_t> holder;
 
     [[nodiscard]] bool sameAs(const Found& other) const { return kind == other.kind && text == other.text; }
 };
@@ -292,6 +298,7 @@ std::expected<Found, std::string> lookAt(int dir, const char* name, const std::f
         }
         found.kind = Found::Kind::lock;
         found.text.assign(text, static_cast<std::size_t>(count));
+        found.holder = localHolder(found.status);
         return found;
     }
     return std::unexpected("cannot look at " + path.string() + ": it keeps changing");
@@ -323,8 +330,8 @@ Verdict judge(const Found& found, const Claim& claim, const std::filesystem::pat
         return {Kind::replaceable, {}};
     }
     // A copy of this machine that holds the kernel's lock on it, whatever the file says.
-    if (const auto holder = localHolder(found.status)) {
-        return {Kind::held, {holder, std::nullopt, std::nullopt}};
+    if (found.holder) {
+        return {Kind::held, {found.holder, std::nullopt, std::nullopt}};
     }
     const auto named = namedBy(found.text);
     if (!named) {
@@ -360,57 +367,145 @@ void removeOwn(int dir, const char* name, int file) {
     }
 }
 
-/// In a child forked to work in the folder: the standard streams on /dev/null and no other descriptor of the program
-/// but `kept` and `alsoKept`, so that a pipe the program writes to, read by another program, ends with the program
-/// whatever the child waits for.
-void holdNothingBut(int kept, int alsoKept) {
-    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-        if (stream != kept && stream != alsoKept && stream != null) {
-            (void)::dup2(null, stream);
+/// How long the end of a lock waits for its lock file's removal.
+constexpr auto removalBound = std::chrono::seconds(1);
+
+/// Removes the lock file `name` from the folder `dir` while it is the file `own` names, through a file servant of its
+/// own whose calls in the folder are waited for at most `removalBound`: on a network mount that stops answering only
+/// the servant's child waits, holding nothing of the program's, and the program ends all the same. The file then
+/// names a copy that has ended, which the next start here replaces; so too where no servant or thread is to be had.
+void removeOwnThroughAServant(int dir, const char* name, Identity own) noexcept {
+    try {
+        // Where the folder is now, which this process's kernel keeps for its descriptor without asking the mount.
+        char folder[PATH_MAX];
+        const auto descriptor = "/proc/self/fd/" + std::to_string(dir);
+        const ssize_t length = ::readlink(descriptor.c_str(), folder, sizeof folder);
+        if (length <= 0 || length == static_cast<ssize_t>(sizeof folder)) {
+            return;
         }
+        const auto servant = std::make_shared<FileServant>();
+        // Answered once its child runs, which asks nothing of the mount: the bound is the mount's alone, however
+        // slowly a loaded machine starts a program.
+        struct stat none {};
+        (void)servant->fstat(-1, &none);
+        if (servant->callsMadeHere()) {
+            return;
+        }
+        std::packaged_task<void()> removal(
+            [servant, path = std::string(folder, static_cast<std::size_t>(length)) + "/" + name, own] {
+                struct stat named {};
+                if (servant->lstat(path.c_str(), &named) == 0 && identityOf(named) == own) {
+                    (void)servant->unlink(path.c_str());
+                }
+            });
+        auto removed = removal.get_future();
+        std::thread remover(std::move(removal));
+        if (removed.wait_for(removalBound) == std::future_status::ready) {
+            // The servant then ends here, not beside the program's own end.
+            remover.join();
+        } else {
+            // Left to end with the servant's call, or with the program.
+            remover.detach();
+        }
+    } catch (const std::exception&) {
+        // No memory, thread or process for it: the file is left.
     }
-    const auto closeFrom = [](int first, int last) {
-        first = std::max(first, STDERR_FILENO + 1);
-        if (first <= last) {
-            (void)::close_range(static_cast<unsigned>(first), static_cast<unsigned>(last), 0);
-        }
-    };
-    const auto [low, high] = std::minmax(kept, alsoKept);
-    closeFrom(0, low - 1);
-    closeFrom(low + 1, high - 1);
-    closeFrom(high + 1, INT_MAX);
 }
 
-/// How long the end of a lock waits for its lock file's removal.
-constexpr int removalBoundMilliseconds = 1000;
+/// Writes the claim's line in `file` whole, in one call, and on the server before another machine looks; answers the
+/// error that stopped it, or 0.
+int writeLine(int file, const Claim& claim) {
+    if (::fchmod(file, 0600) != 0 ||
+        ::pwrite(file, claim.line.data(), claim.line.size(), 0) != static_cast<ssize_t>(claim.line.size()) ||
+        ::fsync(file) != 0) {
+        return errno;
+    }
+    return 0;
+}
 
-/// Removes the lock file `name` from the folder `dir` while it is the file `file` made there, from a child process
-/// waited for at most `removalBoundMilliseconds`: on a network mount that stops answering only the child waits, and
-/// the program ends all the same; the file then names a copy that has ended, which the next start here replaces.
-void removeOwnInAChild(int dir, const char* name, int file) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        holdNothingBut(dir, file);
-        removeOwn(dir, name, file);
-        ::_exit(0);
+/// A name of its own beside `name`: "<name>.new-<16 hex digits>".
+std::string draftName(const std::string& name) {
+    // Random, so that no two copies' drafts meet, from any machine; this process's own count where the system has no
+    // randomness to give.
+    static std::atomic<std::uint64_t> made{0};
+    std::uint64_t bits = (static_cast<std::uint64_t>(::getpid()) << 32) + made.fetch_add(1);
+    std::uint64_t random = 0;
+    if (::getrandom(&random, sizeof random, 0) == static_cast<ssize_t>(sizeof random)) {
+        bits = random;
     }
-    if (child < 0) {
-        // No process to be had: the file names a copy that has ended once this one has.
-        return;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(bits));
+    return name + ".new-" + hex;
+}
+
+/// Makes `name` in the claim's folder by an exclusive create and then writes it, where the file system has no hard
+/// links: a start that looks meanwhile finds it naming no copy yet. None where the name is taken.
+std::expected<std::optional<UniqueDescriptor>, std::string> createThenWrite(const Claim& claim, const std::string& name,
+                                                                            const std::filesystem::path& path) {
+    const auto create = claim.calls.createExclusively ? claim.calls.createExclusively
+                                                      : [](int dir, const char* at, int flags, mode_t mode) {
+                                                            return ::openat(dir, at, flags, mode);
+                                                        };
+    UniqueDescriptor file(create(claim.dir, name.c_str(), O_RDWR | O_CREAT | O_EXCL | noFollow, 0600));
+    if (!file.isValid()) {
+        // sshfs tells a name its server has as EPERM (SFTP has no word of its own for it).
+        if (errno == EEXIST || errno == EPERM) {
+            return std::nullopt;
+        }
+        return std::unexpected(failure("make", path, errno));
     }
-    // A child still waiting on the mount after the bound is left to end on its own.
-    // Called by its number: Debian 12's header declares the function without C linkage.
-    const UniqueDescriptor ended(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
-    struct pollfd watch {
-        ended.get(), POLLIN, 0
+    if (const int error = writeLine(file.get(), claim); error != 0) {
+        removeOwn(claim.dir, name.c_str(), file.get());
+        return std::unexpected(failure("write", path, error));
+    }
+    return std::optional(std::move(file));
+}
+
+/// Makes `name` in the claim's folder holding the claim's line, opened; none where the name is taken. The line is
+/// written in a draft of a name of its own, which is then linked to `name`: a link, like an exclusive create, is made
+/// on a network file system's server, which refuses a name it has, and the file it makes has its whole line. A link
+/// whose answer was lost on the way back (NFS retries it, and is told the name is taken) shows in the draft's link
+/// count.
+std::expected<std::optional<UniqueDescriptor>, std::string> makeWithLine(const Claim& claim, const std::string& name) {
+    const auto path = claim.folder / name;
+    const auto draft = draftName(name);
+    UniqueDescriptor written(::openat(claim.dir, draft.c_str(), O_RDWR | O_CREAT | O_EXCL | noFollow, 0600));
+    if (!written.isValid()) {
+        // Named by the lock's name, which is what the user knows: the draft's is its own.
+        return std::unexpected(failure("make", path, errno));
+    }
+    if (const int error = writeLine(written.get(), claim); error != 0) {
+        written.reset();
+        (void)::unlinkat(claim.dir, draft.c_str(), 0);
+        return std::unexpected(failure("write", path, error));
+    }
+    const auto link = claim.calls.link ? claim.calls.link : [](int dir, const char* from, const char* to) {
+        return ::linkat(dir, from, dir, to, 0);
     };
-    int polled;
-    while ((polled = ::poll(&watch, 1, removalBoundMilliseconds)) < 0 && errno == EINTR) {
+    const bool linked = link(claim.dir, draft.c_str(), name.c_str()) == 0;
+    const int error = errno;
+    struct stat status {};
+    const bool made = linked || (::fstat(written.get(), &status) == 0 && status.st_nlink == 2);
+    // Closed before its name goes: a network file system keeps an open file's removed name as a hidden file.
+    written.reset();
+    (void)::unlinkat(claim.dir, draft.c_str(), 0);
+    if (made) {
+        UniqueDescriptor file(::openat(claim.dir, name.c_str(), O_RDWR | noFollow));
+        if (!file.isValid()) {
+            const int openError = errno;
+            (void)::unlinkat(claim.dir, name.c_str(), 0);
+            return std::unexpected(failure("open", path, openError));
+        }
+        return std::optional(std::move(file));
     }
-    if (ended.isValid() && polled > 0) {
-        (void)::waitpid(child, nullptr, 0);
+    if (error == EEXIST) {
+        return std::nullopt;
     }
+    // No hard links here (sshfs also says EPERM of a name its server has, which the exclusive create is told too).
+    if (error == EPERM || error == ENOSYS || error == EOPNOTSUPP) {
+        return createThenWrite(claim, name, path);
+    }
+    return std::unexpected(failure("make", path, error));
 }
 
 constexpr int deepestMarker = 3;
@@ -423,28 +518,14 @@ constexpr int deepestMarker = 3;
 std::expected<UniqueDescriptor, DataFolderLock::Refusal> claimName(const Claim& claim, const std::string& name,
                                                                    int depth) {
     const auto path = claim.folder / name;
-    const auto create = claim.calls.createExclusively ? claim.calls.createExclusively
-                                                      : [](int dir, const char* at, int flags, mode_t mode) {
-                                                            return ::openat(dir, at, flags, mode);
-                                                        };
     bool unseen = false;
     for (int attempt = 0; attempt < 8; ++attempt) {
-        UniqueDescriptor file(create(claim.dir, name.c_str(), O_RDWR | O_CREAT | O_EXCL | noFollow, 0600));
-        if (file.isValid()) {
-            // Written whole in one call, and on the server before another machine looks.
-            if (::fchmod(file.get(), 0600) != 0 ||
-                ::pwrite(file.get(), claim.line.data(), claim.line.size(), 0) !=
-                    static_cast<ssize_t>(claim.line.size()) ||
-                ::fsync(file.get()) != 0) {
-                const int error = errno;
-                removeOwn(claim.dir, name.c_str(), file.get());
-                return std::unexpected(failure("write", path, error));
-            }
-            return file;
+        auto made = makeWithLine(claim, name);
+        if (!made) {
+            return std::unexpected(made.error());
         }
-        // sshfs tells a name its server has as EPERM (SFTP has no word of its own for it).
-        if (errno != EEXIST && errno != EPERM) {
-            return std::unexpected(failure("make", path, errno));
+        if (*made) {
+            return std::move(**made);
         }
         auto found = lookAt(claim.dir, name.c_str(), path);
         if (!found) {
@@ -494,8 +575,9 @@ std::expected<UniqueDescriptor, DataFolderLock::Refusal> claimName(const Claim& 
 /// copy made in it, locked too, which goes with the lock.
 class FolderLock {
 public:
-    FolderLock(UniqueDescriptor dir, Identity folder, UniqueDescriptor heldFolder, UniqueDescriptor file)
-        : dir_(std::move(dir)), folder_(folder), heldFolder_(std::move(heldFolder)), file_(std::move(file)) {}
+    FolderLock(UniqueDescriptor dir, Identity folder, UniqueDescriptor heldFolder, UniqueDescriptor file, Identity own)
+        : dir_(std::move(dir)), folder_(folder), heldFolder_(std::move(heldFolder)), file_(std::move(file)), own_(own) {
+    }
     FolderLock(FolderLock&&) noexcept = default;
     FolderLock& operator=(FolderLock&& other) noexcept {
         if (this != &other) {
@@ -504,6 +586,7 @@ public:
             folder_ = other.folder_;
             heldFolder_ = std::move(other.heldFolder_);
             file_ = std::move(other.file_);
+            own_ = other.own_;
         }
         return *this;
     }
@@ -517,7 +600,7 @@ public:
 private:
     void removeFile() {
         if (file_.isValid()) {
-            removeOwnInAChild(dir_.get(), DataFolderLock::fileName, file_.get());
+            removeOwnThroughAServant(dir_.get(), DataFolderLock::fileName, own_);
             file_.reset();
         }
     }
@@ -526,6 +609,8 @@ private:
     Identity folder_;
     UniqueDescriptor heldFolder_;
     UniqueDescriptor file_;
+    /// The lock file's, as this copy made it.
+    Identity own_;
 };
 
 /// Locks the folder at `folder` (a link in its place followed), made when missing.
@@ -580,7 +665,14 @@ std::expected<FolderLock, DataFolderLock::Refusal> lockFolder(const std::filesys
     // This machine's lock on it as well, which its copies see in the kernel's table.
     while (::flock(file->get(), LOCK_EX | LOCK_NB) != 0 && errno == EINTR) {
     }
-    return FolderLock(std::move(dir), identityOf(folderStatus), std::move(heldFolder), std::move(*file));
+    struct stat own {};
+    if (::fstat(file->get(), &own) != 0) {
+        const int error = errno;
+        removeOwn(dir.get(), DataFolderLock::fileName, file->get());
+        return std::unexpected(failure("look at", folder / DataFolderLock::fileName, error));
+    }
+    return FolderLock(std::move(dir), identityOf(folderStatus), std::move(heldFolder), std::move(*file),
+                      identityOf(own));
 }
 
 std::string comparable(const std::filesystem::path& folder) {

@@ -15,13 +15,15 @@ namespace RuvoPersistence {
 
 /// A chat folder held by one copy of the program at a time, from any machine that mounts it.
 ///
-/// The lock file in it is made by an exclusive create, which a network file system (NFS, sshfs) makes on its server,
-/// so two machines cannot both make it. It names the copy that made it: its pid, the host it runs on and that host's
-/// boot. A lock file of this host whose copy has ended, or of an earlier boot of it, is replaced, by one replacer at a
-/// time; another host's is left to that host, where its copy removes it when it ends. The copy also holds the
-/// kernel's locks on the folder and on the file, which this machine lets go whenever the copy ends, so two starts on
-/// one machine never both run, and a lock file replaced under a running copy keeps the second one out all the same.
-/// The locks stay with this process: its children do not inherit them.
+/// The lock file in it is made whole: its line is written in a file of a name of its own beside it, which is then
+/// linked to the lock's name. The link, like an exclusive create, is made by a network file system (NFS, sshfs) on its
+/// server, so two machines cannot both make it, and no start ever finds the lock without its line. It names the copy
+/// that made it: its pid, the host it runs on and that host's boot. A lock file of this host whose copy has ended, or
+/// of an earlier boot of it, is replaced, by one replacer at a time; another host's is left to that host, where its
+/// copy removes it when it ends. The copy also holds the kernel's locks on the folder and on the file, which this
+/// machine lets go whenever the copy ends, so two starts on one machine never both run, and a lock file replaced under
+/// a running copy keeps the second one out all the same. The locks stay with this process: its children do not inherit
+/// them.
 ///
 /// Only a folder that is the user's alone is held or written in: the folder (what a link in its place leads to)
 /// owned by the user and writable by no one else, and each link on the way the user's own. Another user who may write
@@ -61,8 +63,12 @@ public:
 
     /// The calls of a take that tests stand in for; an empty one is the system's own.
     struct Calls {
-        /// `openat` with `O_CREAT | O_EXCL`: fails with `EEXIST` (sshfs: `EPERM`) where the name is taken, on a
-        /// network file system's server as well, whatever this machine sees of it yet.
+        /// `linkat` within the folder: fails with `EEXIST` (sshfs: `EPERM`) where the name is taken, on a network file
+        /// system's server as well, whatever this machine sees of it yet, and with `EPERM` where the file system has
+        /// no hard links.
+        std::function<int(int folder, const char* from, const char* to)> link;
+        /// `openat` with `O_CREAT | O_EXCL`, which makes the lock where the file system has no hard links: fails as
+        /// `link` does where the name is taken.
         std::function<int(int folder, const char* name, int flags, mode_t mode)> createExclusively;
         /// `lstat`, of the folder's path and of the links it leads through.
         std::function<int(const char* path, struct stat* status)> lookAtLink;

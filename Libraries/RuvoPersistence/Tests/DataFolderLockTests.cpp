@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <barrier>
 #include <cerrno>
+#include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,8 +26,10 @@
 #include <grp.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <poll.h>
 #include <pwd.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
@@ -261,22 +265,68 @@ TEST(DataFolderLock, ACopyOfThisMachineHoldingTheKernelsLockOnTheFileIsNamedWhat
     }
 }
 
-TEST(DataFolderLock, ALockFileOnTheServerThatThisMachineDoesNotSeeYetKeepsItOut) {
-    // The server refuses the exclusive create: it has the file, which this machine's cache does not show yet. NFS
-    // says so as the system does; sshfs, whose protocol has no word for it, as EPERM.
-    for (const int refusal : {EEXIST, EPERM}) {
-        SCOPED_TRACE(std::strerror(refusal));
-        const Testing::TemporaryFolder scratch;
-        int tries = 0;
-        DataFolderLock::Calls calls;
-        calls.createExclusively = [&](int, const char*, int, mode_t) {
-            ++tries;
-            errno = refusal;
+TEST(DataFolderLock, ALockIsMadeAsTheFileSystemsServerAnswersItsLink) {
+    const auto refused = [](int error) {
+        return [error](int, const char*, const char*) {
+            errno = error;
             return -1;
         };
-        EXPECT_EQ(outcome(DataFolderLock::take(scratch.path(), calls)), "in use, kept out by in-use.lock");
-        EXPECT_GT(tries, 1);
-        EXPECT_EQ(namesIn(scratch.path()), std::vector<std::string>{});
+    };
+    struct Case {
+        const char* name;
+        std::function<int(int, const char*, const char*)> link;
+        /// The exclusive create where it is made, else the system's.
+        std::function<int(int, const char*, int, mode_t)> create;
+        /// The take's outcome, the lock file's text and whether the server was asked more than once.
+        std::string outcome;
+        std::string left;
+        bool askedAgain = false;
+    };
+    const Case cases[] = {
+        // The server has the lock, which this machine's cache does not show yet: NFS says so as the system does,
+        // sshfs, whose protocol has no word for it, as EPERM, to the exclusive create too.
+        {"a name the server has, told as the system tells it",
+         refused(EEXIST),
+         {},
+         "in use, kept out by in-use.lock",
+         "",
+         true},
+        {"a name the server has, told as sshfs tells it", refused(EPERM),
+         [](int, const char*, int, mode_t) {
+             errno = EPERM;
+             return -1;
+         },
+         "in use, kept out by in-use.lock", "", true},
+        // Made, and the answer lost on the way back: the server, asked again, says the name is taken.
+        {"a link whose answer was lost",
+         [](int folder, const char* from, const char* to) {
+             (void)::linkat(folder, from, folder, to, 0);
+             errno = EEXIST;
+             return -1;
+         },
+         {},
+         "held",
+         "<own line>\n"},
+        // A file system without hard links: the lock is made by the exclusive create alone.
+        {"no hard links", refused(EPERM), {}, "held", "<own line>\n"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const Testing::TemporaryFolder scratch;
+        int asked = 0;
+        DataFolderLock::Calls calls;
+        calls.link = [&](int folder, const char* from, const char* to) {
+            ++asked;
+            return each.link(folder, from, to);
+        };
+        calls.createExclusively = each.create;
+        const auto taken = DataFolderLock::take(scratch.path(), calls);
+        EXPECT_EQ(outcome(taken), each.outcome);
+        const auto file = scratch.path() / DataFolderLock::fileName;
+        EXPECT_EQ(ownNamed(fs::exists(file) ? Testing::readFile(file) : ""), each.left);
+        EXPECT_EQ(asked > 1, each.askedAgain);
+        // No draft of the line is left beside it.
+        EXPECT_EQ(namesIn(scratch.path()).size(), each.left.empty() ? 0U : 1U);
     }
 }
 
@@ -340,6 +390,114 @@ TEST(DataFolderLock, OfTwoStartsAtOnceExactlyOneHoldsTheFolderWhateverTheOrderOf
             EXPECT_EQ(refused, "in use by " + ownPid);
         }
         EXPECT_FALSE(fs::exists(folder / DataFolderLock::fileName));
+    }
+}
+
+/// Runs `first` on a thread of its own whose calls into the file system wait, each in turn, for this thread to let
+/// them go on; before it lets the `step`th go on (from 1) it runs `between`. Answers whether `first` made that many.
+bool runWithAStepBetween(const std::function<void()>& first, int step, const std::function<void()>& between) {
+    int listener = -1;
+    const int finished = ::eventfd(0, EFD_CLOEXEC);
+    std::barrier filtered(2);
+    std::jthread stepped([&] {
+        // Only this thread's calls: the filter is the thread's own, and `between` runs on another.
+        std::vector<sock_filter> filter = {BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+        const int calls[] = {SYS_openat, SYS_newfstatat, SYS_fstat, SYS_pread64, SYS_pwrite64,  SYS_fsync,
+                             SYS_linkat, SYS_unlinkat,   SYS_flock, SYS_fchmod,  SYS_renameat2, SYS_mkdir};
+        for (const int each : calls) {
+            filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(each), 0, 1));
+            filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF));
+        }
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+        const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+        listener = ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+                       ? static_cast<int>(::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER,
+                                                    SECCOMP_FILTER_FLAG_NEW_LISTENER, &program))
+                       : -1;
+        filtered.arrive_and_wait();
+        if (listener >= 0) {
+            first();
+        }
+        const std::uint64_t done = 1;
+        (void)::write(finished, &done, sizeof done);
+    });
+    filtered.arrive_and_wait();
+    EXPECT_GE(listener, 0);
+    int made = 0;
+    for (bool running = listener >= 0; running;) {
+        pollfd watched[2] = {{listener, POLLIN, 0}, {finished, POLLIN, 0}};
+        if (::poll(watched, 2, -1) < 0) {
+            continue;
+        }
+        // Once it has finished, it makes no call that waits.
+        running = (watched[1].revents & POLLIN) == 0;
+        seccomp_notif held{};
+        if ((watched[0].revents & POLLIN) == 0 || ::ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &held) != 0) {
+            continue;
+        }
+        if (++made == step) {
+            between();
+        }
+        seccomp_notif_resp goOn{};
+        goOn.id = held.id;
+        goOn.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+        (void)::ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &goOn);
+    }
+    stepped.join();
+    ::close(finished);
+    if (listener >= 0) {
+        ::close(listener);
+    }
+    return made >= step;
+}
+
+TEST(DataFolderLock, ASecondStartBetweenAnyTwoStepsOfTheFirstLetsExactlyOneHoldTheFolderAndNamesIt) {
+    struct Case {
+        const char* name;
+        /// What an earlier copy left; empty: nothing.
+        std::string left;
+        /// The folder itself cannot be locked, as on NFS: the lock file alone decides.
+        bool folderUnlockable;
+    };
+    const Case cases[] = {
+        {"a fresh folder", "", false},
+        {"a lock file its killed copy left", lockLine("2147483647"), false},
+        {"a fresh folder that cannot be locked itself", "", true},
+        {"a lock file its killed copy left in a folder that cannot be locked itself", lockLine("2147483647"), true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const Testing::TemporaryFolder scratch;
+        const auto folder = scratch.path() / "RuvoChat";
+        DataFolderLock::Calls calls;
+        if (each.folderUnlockable) {
+            calls.lockFolder = [](int, int) {
+                errno = ENOLCK;
+                return -1;
+            };
+        }
+        bool stepsLeft = true;
+        for (int step = 1; stepsLeft; ++step) {
+            SCOPED_TRACE("the second start before the first's step " + std::to_string(step));
+            fs::create_directories(folder);
+            if (!each.left.empty()) {
+                std::ofstream(folder / DataFolderLock::fileName) << each.left;
+            }
+            std::optional<std::expected<DataFolderLock, DataFolderLock::Refusal>> taken[2];
+            stepsLeft = runWithAStepBetween([&] { taken[0].emplace(DataFolderLock::take(folder, calls)); }, step,
+                                            [&] { taken[1].emplace(DataFolderLock::take(folder, calls)); });
+            if (!taken[1]) {
+                // The first made fewer steps: it ran alone.
+                EXPECT_EQ(outcome(*taken[0]), "held");
+                taken[1].emplace(DataFolderLock::take(folder, calls));
+            }
+            std::vector<std::string> outcomes = {outcome(*taken[0]), outcome(*taken[1])};
+            std::ranges::sort(outcomes);
+            EXPECT_EQ(outcomes, (std::vector<std::string>{"held", "in use by " + ownPid}));
+            taken[0].reset();
+            taken[1].reset();
+            EXPECT_EQ(namesIn(folder), std::vector<std::string>{});
+        }
     }
 }
 
@@ -799,13 +957,14 @@ TEST(DataFolderLock, AChatFolderRenamedAwayAndMadeAnewIsHeldBeforeTheChatsAreWri
     EXPECT_EQ(outcome(DataFolderLock::take(away)), "held");
 }
 
-/// Holds every `unlinkat` of this process and the children it forks from now on, as a mount that stops answering
-/// holds a call, until the process that receives the answer's descriptor on `to` lets each go on. For a forked test
-/// process; ends it with status 2 when it cannot.
+/// Holds every `unlink` and `unlinkat` of this process and the children it starts from now on, as a mount that stops
+/// answering holds a call, until the process that receives the answer's descriptor on `to` lets each go on. For a
+/// forked test process; ends it with status 2 when it cannot.
 void holdRemovalsFor(int to) {
     sock_filter filter[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_unlinkat, 0, 1),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_unlinkat, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_unlink, 0, 1),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
@@ -849,6 +1008,19 @@ int heldRemovalsFrom(int from) {
     return answers;
 }
 
+/// The path that the `unlink` or `unlinkat` `held` removes, read from its process's memory.
+std::string removedPath(const seccomp_notif& held) {
+    const auto address = held.data.nr == SYS_unlink ? held.data.args[0] : held.data.args[1];
+    std::string path(PATH_MAX, '\0');
+    const int memory = ::open(("/proc/" + std::to_string(held.pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+    const ssize_t got = memory < 0 ? -1 : ::pread(memory, path.data(), path.size(), static_cast<off_t>(address));
+    if (memory >= 0) {
+        ::close(memory);
+    }
+    path.resize(got < 0 ? 0 : std::min(path.find('\0'), static_cast<std::size_t>(got)));
+    return path;
+}
+
 TEST(DataFolderLock, ALockFilesRemovalThatTheFolderHoldsKeepsNoneOfTheProgramsDescriptors) {
     const Testing::TemporaryFolder scratch;
     const auto folder = scratch.path() / "RuvoChat";
@@ -856,7 +1028,7 @@ TEST(DataFolderLock, ALockFilesRemovalThatTheFolderHoldsKeepsNoneOfTheProgramsDe
     int output[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, channel), 0);
     ASSERT_EQ(::pipe2(output, O_CLOEXEC), 0);
-    // The removal's child, left by the program as it ends, is this process's to reap.
+    // The removal's servant, left by the program as it ends, is this process's to reap.
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     const pid_t program = ::fork();
     ASSERT_GE(program, 0);
@@ -874,8 +1046,23 @@ TEST(DataFolderLock, ALockFilesRemovalThatTheFolderHoldsKeepsNoneOfTheProgramsDe
     }
     const int answers = heldRemovalsFrom(channel[0]);
     ASSERT_GE(answers, 0);
+    // Others (a sanitizer's runtime starting in the servant removes its own file) go on at once.
+    const auto goOn = [&](const seccomp_notif& held) {
+        seccomp_notif_resp answer{};
+        answer.id = held.id;
+        answer.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+        return ::ioctl(answers, SECCOMP_IOCTL_NOTIF_SEND, &answer);
+    };
+    const auto lockFile = (folder / DataFolderLock::fileName).string();
     seccomp_notif held{};
-    ASSERT_EQ(::ioctl(answers, SECCOMP_IOCTL_NOTIF_RECV, &held), 0);
+    for (;;) {
+        held = {};
+        ASSERT_EQ(::ioctl(answers, SECCOMP_IOCTL_NOTIF_RECV, &held), 0);
+        if (removedPath(held) == lockFile) {
+            break;
+        }
+        ASSERT_EQ(goOn(held), 0);
+    }
     ASSERT_NE(static_cast<pid_t>(held.pid), program);
     int status = 0;
     ASSERT_EQ(::waitpid(program, &status, 0), program);
@@ -890,15 +1077,15 @@ TEST(DataFolderLock, ALockFilesRemovalThatTheFolderHoldsKeepsNoneOfTheProgramsDe
     for (const auto& each : fs::directory_iterator("/proc/" + std::to_string(held.pid) + "/fd")) {
         kept[std::stoi(each.path().filename().string())] = fs::read_symlink(each.path()).string();
     }
-    EXPECT_EQ(kept.size(), 5u); // beside its streams, the folder and the lock file
+    EXPECT_EQ(kept.size(), 4u); // beside its streams, its end of the program's socket
     for (const int stream : {0, 1, 2}) {
         EXPECT_EQ(kept[stream], "/dev/null") << stream;
     }
+    EXPECT_TRUE(kept[3].starts_with("socket:")) << kept[3];
+    // A program of its own, not a copy of this one's memory.
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(held.pid) + "/exe").filename(), "ruvo-file-servant");
 
-    seccomp_notif_resp goOn{};
-    goOn.id = held.id;
-    goOn.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
-    EXPECT_EQ(::ioctl(answers, SECCOMP_IOCTL_NOTIF_SEND, &goOn), 0);
+    EXPECT_EQ(goOn(held), 0);
     EXPECT_EQ(::waitpid(static_cast<pid_t>(held.pid), nullptr, 0), static_cast<pid_t>(held.pid));
     EXPECT_FALSE(fs::exists(folder / DataFolderLock::fileName));
     EXPECT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 0), 0);
