@@ -77,36 +77,40 @@ std::string Compactor::trimmedToTokens(std::string_view text, std::int64_t keepT
     if (TokenEstimator::estimate(text) <= keepTokens) {
         return std::string(text);
     }
-    const auto graphemes = Platform::Foundation::Unicode::graphemes(text);
     // The marker is costed with the most digits its count can have.
     const std::int64_t room = std::max<std::int64_t>(
-        4 * keepTokens - TokenEstimator::quarterTokens(truncationMarker(static_cast<std::int64_t>(graphemes.size()))),
-        0);
+        4 * keepTokens - TokenEstimator::quarterTokens(truncationMarker(TokenEstimator::characterCount(text))), 0);
     std::int64_t headRoom = 2 * room / 3;
-    std::int64_t tailRoom = room - headRoom;
+    const std::int64_t tailRoom = room - headRoom;
+    // One walk that keeps nothing for each character, since a reply may be megabytes long: the head takes the
+    // characters that fit, and the tail starts at the first character after it from which the rest fits. A text
+    // costs the sum of its scalars', so the rest costs the whole less what comes before.
+    const std::int64_t whole = TokenEstimator::quarterTokens(text);
+    std::int64_t before = 0;
     std::size_t head = 0;
-    for (; head < graphemes.size(); ++head) {
-        const std::int64_t cost = TokenEstimator::quarterTokens(graphemes[head]);
-        if (cost > headRoom) {
-            break;
+    std::size_t tail = text.size();
+    std::int64_t cut = 0;
+    bool inHead = true;
+    TokenEstimator::forEachCharacter(text, [&](std::size_t begin, std::size_t end) {
+        const std::int64_t cost = TokenEstimator::quarterTokens(text.substr(begin, end - begin));
+        if (inHead && cost <= headRoom) {
+            headRoom -= cost;
+            before += cost;
+            head = end;
+            return true;
         }
-        headRoom -= cost;
-    }
-    std::size_t tail = graphemes.size();
-    for (; tail > head; --tail) {
-        const std::int64_t cost = TokenEstimator::quarterTokens(graphemes[tail - 1]);
-        if (cost > tailRoom) {
-            break;
+        inHead = false;
+        if (whole - before <= tailRoom) {
+            tail = begin;
+            return false;
         }
-        tailRoom -= cost;
-    }
-    const auto offset = [&](std::size_t index) {
-        return index == graphemes.size() ? text.size()
-                                         : static_cast<std::size_t>(graphemes[index].data() - text.data());
-    };
-    std::string result(text.substr(0, offset(head)));
-    result += truncationMarker(static_cast<std::int64_t>(tail - head));
-    result += text.substr(offset(tail));
+        before += cost;
+        ++cut;
+        return true;
+    });
+    std::string result(text.substr(0, head));
+    result += truncationMarker(cut);
+    result += text.substr(tail);
     return result;
 }
 

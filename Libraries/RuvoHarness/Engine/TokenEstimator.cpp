@@ -86,39 +86,71 @@ std::int64_t TokenEstimator::quarterTokens(std::string_view text) {
     return total;
 }
 
-// One pass: the text is cut where a cluster must end (between two simple scalars), and only the pieces that hold
-// anything else go to the break iterator. Clusters never look back across such a cut, so the pieces count alone.
-std::int64_t TokenEstimator::characterCount(std::string_view text) {
+namespace {
+
+/// Cuts `text` where a cluster must end (between two simple scalars) and calls `piece(begin, end, scalars)` for each
+/// piece, until it answers false: only a piece of more than one scalar needs the break iterator, and clusters never
+/// look back across such a cut, so each piece breaks alone.
+template <typename Piece> void forEachPiece(std::string_view text, Piece piece) {
     using Platform::Foundation::Unicode::detail::decodeScalar;
-    std::int64_t count = 0;
     std::size_t pieceStart = 0;
     std::size_t pieceScalars = 0;
     bool previousSimple = false;
     char32_t previous = 0;
-    auto closePiece = [&](std::size_t end) {
-        if (pieceScalars == 1) {
-            ++count;
-        } else if (pieceScalars > 1) {
-            count += static_cast<std::int64_t>(
-                Platform::Foundation::Unicode::graphemeCount(text.substr(pieceStart, end - pieceStart)));
-        }
-        pieceStart = end;
-        pieceScalars = 0;
-    };
     for (std::size_t offset = 0; offset < text.size();) {
         const std::size_t start = offset;
         const auto byte = static_cast<unsigned char>(text[offset]);
         const char32_t scalar = byte < 0x80 ? (++offset, byte) : decodeScalar(text, offset);
         const bool simple = isSimple(scalar);
         if (simple && previousSimple && !(previous == '\r' && scalar == '\n')) {
-            closePiece(start);
+            if (!piece(pieceStart, start, pieceScalars)) {
+                return;
+            }
+            pieceStart = start;
+            pieceScalars = 0;
         }
         ++pieceScalars;
         previousSimple = simple;
         previous = scalar;
     }
-    closePiece(text.size());
+    if (pieceScalars > 0) {
+        (void)piece(pieceStart, text.size(), pieceScalars);
+    }
+}
+
+} // namespace
+
+std::int64_t TokenEstimator::characterCount(std::string_view text) {
+    std::int64_t count = 0;
+    forEachPiece(text, [&](std::size_t begin, std::size_t end, std::size_t scalars) {
+        count += scalars == 1 ? 1
+                              : static_cast<std::int64_t>(
+                                    Platform::Foundation::Unicode::graphemeCount(text.substr(begin, end - begin)));
+        return true;
+    });
     return count;
+}
+
+void TokenEstimator::forEachCharacter(std::string_view text,
+                                      const std::function<bool(std::size_t, std::size_t)>& visit) {
+    forEachPiece(text, [&](std::size_t begin, std::size_t end, std::size_t scalars) {
+        if (scalars == 1) {
+            return visit(begin, end);
+        }
+        // A piece may be the whole text (Cyrillic has no two simple scalars in a row): broken a bounded run of
+        // clusters at a time, each run starting where a cluster starts.
+        for (std::string_view rest = text.substr(begin, end - begin); !rest.empty();) {
+            const std::string_view run = Platform::Foundation::Unicode::graphemePrefix(rest, 1024);
+            for (const std::string_view character : Platform::Foundation::Unicode::graphemes(run)) {
+                const auto at = static_cast<std::size_t>(character.data() - text.data());
+                if (!visit(at, at + character.size())) {
+                    return false;
+                }
+            }
+            rest.remove_prefix(run.size());
+        }
+        return true;
+    });
 }
 
 namespace {

@@ -2,7 +2,9 @@
 
 #include <RuvoHarness/Model/ModelVendor.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +27,9 @@ public:
 
     /// The extended grapheme clusters of `text`, as `Unicode::graphemeCount` counts them.
     [[nodiscard]] static std::int64_t characterCount(std::string_view text);
+    /// Calls `visit(begin, end)` with the byte range of each of those clusters, in order, until it answers false,
+    /// keeping nothing for the clusters met: a walk over a text of megabytes holds what a few of them take.
+    static void forEachCharacter(std::string_view text, const std::function<bool(std::size_t, std::size_t)>& visit);
     /// What `text` costs in quarter tokens: the sum over its scalars, so the cost of a concatenation is the sum of
     /// its parts'.
     [[nodiscard]] static std::int64_t quarterTokens(std::string_view text);

@@ -4,6 +4,7 @@
 
 #include "MessageFixtures.hpp"
 
+#include <Platform/Core/Testing/FailingAllocations.hpp>
 #include <Platform/Tracing/InMemorySpanProcessor.hpp>
 #include <Platform/Tracing/RecordingTracerProvider.hpp>
 #include <Platform/Tracing/TracerProvider.hpp>
@@ -89,6 +90,64 @@ TEST(CompactorTests, TrimmedTextKeepsTwoThirdsHeadMarkerAndTail) {
     EXPECT_EQ(TokenEstimator::characterCount(trimmed), 40);
     EXPECT_TRUE(
         trimmed.starts_with(family + family + family + family + family + family + "\n... [truncated 20 chars]"));
+}
+
+TEST(CompactorTests, TrimmedToTokensKeepsTheWholeCharactersThatFitAroundTheMarker) {
+    const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+    std::string families;
+    std::string crlf;
+    for (int index = 0; index < 60; ++index) {
+        families += family + "ab";
+        crlf += "line\r\n";
+    }
+    // No two scalars in a row that a cluster must end between, over several thousand characters.
+    std::string letters;
+    for (int index = 0; index < 3000; ++index) {
+        letters += "\u00E9 \u0436";
+    }
+    struct Case {
+        const char* name;
+        std::string text;
+        std::int64_t keepTokens;
+        std::size_t headBytes;
+        std::string marker;
+        std::size_t tailBytes;
+    };
+    const Case cases[] = {
+        {"digits", digits(10000), 1000, 656, "\n... [truncated 9016 chars] ...\n", 328},
+        {"families", families, 40, 20, "\n... [truncated 175 chars] ...\n", 2},
+        {"lines", crlf, 30, 42, "\n... [truncated 247 chars] ...\n", 22},
+        {"letters", letters, 1000, 655, "\n... [truncated 8410 chars] ...\n", 328},
+        {"nothing to keep", digits(100), 0, 0, "\n... [truncated 100 chars] ...\n", 0},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const std::string cut = Compactor::trimmedToTokens(each.text, each.keepTokens);
+        EXPECT_EQ(cut, each.text.substr(0, each.headBytes) + each.marker +
+                           each.text.substr(each.text.size() - each.tailBytes));
+    }
+    EXPECT_EQ(Compactor::trimmedToTokens("short", 5), "short");
+}
+
+TEST(CompactorTests, TrimmedToTokensHoldsLittleMoreThanTheCutOfALongText) {
+    using Platform::Core::Testing::FailingAllocations;
+    if (!FailingAllocations::available) {
+        GTEST_SKIP() << "allocations cannot be made to fail in this build";
+    }
+    // A long reply of digits, then of letters that no two in a row may be cut between without the break iterator.
+    std::string text = digits(500'000);
+    for (int index = 0; index < 250'000; ++index) {
+        text += "\u00E9 ";
+    }
+    std::string cut;
+    {
+        // A piece or an offset kept for each character would take many times the text.
+        const FailingAllocations failing(text.size());
+        EXPECT_NO_THROW(cut = Compactor::trimmedToTokens(text, 1000));
+    }
+    EXPECT_LE(TokenEstimator::estimate(cut), 1000);
+    EXPECT_TRUE(cut.starts_with("0123")) << cut.substr(0, 10);
+    EXPECT_TRUE(cut.ends_with("\u00E9 \u00E9 ")) << cut.substr(cut.size() - 10);
 }
 
 TEST(CompactorTests, BelowTheThresholdNothingChangesAndTheSystemPromptCounts) {
