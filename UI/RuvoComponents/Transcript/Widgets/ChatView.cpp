@@ -103,6 +103,15 @@ void restorePlaces(const QWidget& row, const std::vector<RuvoDesignKit::ScrollPl
     }
 }
 
+/// Whether `row` shows a text laid out at its one width only: its layout holds a hundred megabytes or more.
+bool holdsLongText(const QWidget& row) {
+    // Not `findChildren<MarkdownContentView*>`: without its own meta-object it would match every widget.
+    return std::ranges::any_of(row.findChildren<QWidget*>(), [](const QWidget* widget) {
+        const auto* text = dynamic_cast<const RuvoDesignKit::MarkdownContentView*>(widget);
+        return text && text->coordinator().content().size() >= text->coordinator().singleLayoutLimit;
+    });
+}
+
 } // namespace
 
 ChatView::ChatView(std::shared_ptr<ChatViewModel> viewModel, EmptyStateContent emptyStateContent,
@@ -717,7 +726,9 @@ void ChatView::lookAtRows() {
     const int height = viewport()->height();
     const QRect near = viewport()->rect().adjusted(0, -height, 0, height);
     // A row leaves the window only farther off than it comes back in, so that a viewport that moves a little to
-    // and fro (a row growing, the bar following) moves no row in and out each time.
+    // and fro (a row growing, the bar following) moves no row in and out each time. A row of a long text leaves it
+    // as soon as it is far: each such text's layout holds a hundred megabytes or more, and a chat of long replies
+    // kept the three or four capped ones within two viewports laid out.
     const QRect inWindow = viewport()->rect().adjusted(0, -2 * height, 0, 2 * height);
     // The rows that may reach into `near`, found by their places, with a viewport's margin for the offsets of
     // running transitions; a row outside lies far from it.
@@ -740,7 +751,9 @@ void ChatView::lookAtRows() {
         if (!isFar) {
             restore(row);
             reveal(row);
-        } else if ((at.intersects(inWindow) || !release(row, nearFocus)) && row.widget && !row.isInBand) {
+        } else if (((at.intersects(inWindow) && !(row.widget && holdsLongText(*row.widget))) ||
+                    !release(row, nearFocus)) &&
+                   row.widget && !row.isInBand) {
             kept.push_back(&row);
         }
     };

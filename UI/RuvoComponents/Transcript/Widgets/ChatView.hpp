@@ -32,9 +32,10 @@ class ClearChatButton;
 /// the view model asks. Rows enter and leave with an offset and a fade when the view model changes them inside an
 /// animation. Loads the history when shown. Reads the window form from its environment. Rows far outside the
 /// viewport keep no painted surfaces, and message rows farther still keep no widgets at all, only their place and
-/// measured height: they are built again from their view models when they come near. So what the toolkit does over
-/// the whole window (each graphics effect's drawing, each event every row watches) and the memory the rows hold
-/// go with the rows near the viewport, not with the chat's length. A long history is built from its newest rows
+/// measured height: they are built again from their view models when they come near. A message of a text laid out at
+/// one width only keeps none as soon as it is far, as its layout holds a hundred megabytes or more. So what the toolkit
+/// does over the whole window (each graphics effect's drawing, each event every row watches) and the memory the rows
+/// hold go with the rows near the viewport, not with the chat's length. A long history is built from its newest rows
 /// up, a few rows per pass of the event loop, so the newest rows show and input is answered at once; the column's
 /// measured height is the whole transcript's once every row is in.
 class ChatView final : public QScrollArea {

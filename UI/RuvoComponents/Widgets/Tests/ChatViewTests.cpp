@@ -64,6 +64,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -1194,6 +1195,45 @@ TEST(ChatView, ALongFinishedReplyScrolledToItsTopAndBackIsDrawnAtEveryStep) {
         }
         drawAt(*bar, end);
     }
+}
+
+// A reply laid out at its one width only holds a hundred megabytes or more in its layout: farther than a viewport from
+// the screen it keeps no widget, where a short reply as far keeps its own until two viewports away, and it is built
+// again when it comes near.
+TEST(ChatView, ALongReplyFartherThanAViewportKeepsNoWidgetWhereAShortOneKeepsIts) {
+    const auto replyWith = [](const std::string& id, const std::string& text) {
+        return ChatUIMessage(id, RuvoTextMessageContents(TextStatus::finished(text), std::nullopt), turn(1));
+    };
+    // 64 KiB, from which a text is laid out at its one width.
+    std::string longText;
+    while (longText.size() < 64 * 1024) {
+        longText += paragraphs(50);
+    }
+    ChatWindow chat(WindowForm::companion(),
+                    {userRequest("a", 1), replyWith("long", longText), replyWith("short", "A short reply.")},
+                    QSize(500, 300));
+    ASSERT_TRUE(chat.view->rowWidget("long"));
+    // Requests below push both up, until the short reply's top, just below the long one, is more than a viewport
+    // above the screen.
+    QWidget* viewport = chat.view->viewport();
+    const auto shortTop = [&] {
+        const QWidget* row = chat.view->rowWidget("short");
+        return row ? row->mapTo(viewport, QPoint(0, 0)).y() : std::numeric_limits<int>::min();
+    };
+    for (int index = 0; index < 30 && shortTop() >= -viewport->height(); ++index) {
+        chat.deliver({userRequest("later" + std::to_string(index), index)});
+    }
+    ASSERT_TRUE(chat.view->rowWidget("short")) << "the short reply lies within two viewports";
+    EXPECT_LT(shortTop(), -viewport->height());
+    EXPECT_FALSE(chat.view->rowWidget("long"));
+
+    // Scrolled up as a reader does, it is built again.
+    QScrollBar* bar = chat.view->verticalScrollBar();
+    while (!chat.view->rowWidget("long") && bar->value() > 0) {
+        bar->setValue(bar->value() - viewport->height() / 2);
+        chat.settle();
+    }
+    EXPECT_TRUE(chat.view->rowWidget("long"));
 }
 
 QRect rectIn(const QWidget& inner, const QWidget& outer) {
