@@ -2,8 +2,12 @@
 
 #include <RuvoComponents/Strings/RuvoComponentsStrings.hpp>
 
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QWidget>
 
 namespace RuvoComponents {
@@ -57,6 +61,18 @@ QMessageBox* makeClearChatQuestion(std::size_t messageCount, QWidget* parent) {
     question->addButton(QString::fromStdString(Question::clear()), QMessageBox::DestructiveRole);
     question->setDefaultButton(cancel);
     question->setEscapeButton(cancel);
+    // The box sizes itself to its short title and would wrap the count's sentence a few words a line: the sentence's
+    // column is given the room of a little over half of it, so that it takes two lines at most.
+    auto* grid = qobject_cast<QGridLayout*>(question->layout());
+    auto* said = question->findChild<QLabel*>("qt_msgbox_informativelabel");
+    if (grid && said && grid->indexOf(said) >= 0) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(said), &row, &column, &rows, &columns);
+        const QFontMetrics metrics = said->fontMetrics();
+        const int room = metrics.horizontalAdvance(said->text()) / 2 + metrics.averageCharWidth() * 8;
+        grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), column, 1,
+                      columns);
+    }
     return question;
 }
 

@@ -6,6 +6,7 @@
 #include <RuvoComponents/Transcript/Widgets/ChatView.hpp>
 #include <RuvoComponents/Transcript/Widgets/ClassicWindowBackgroundView.hpp>
 #include <RuvoComponents/Transcript/Widgets/ClearChatButton.hpp>
+#include <RuvoComponents/Transcript/Widgets/ClearChatQuestion.hpp>
 #include <RuvoComponents/Transcript/Widgets/ReplyVoteButton.hpp>
 #include <RuvoComponents/Transcript/Widgets/RuvoMessageActionBarView.hpp>
 #include <RuvoComponents/Transcript/Widgets/RuvoTextMessageView.hpp>
@@ -796,6 +797,20 @@ TEST(ChatView, TheClearButtonAsksFirstAndClearsOnlyOnItsClear) {
     OffscreenApplication::drain();
     EXPECT_EQ(chat.clears, 1);
     EXPECT_EQ(chat.view, nullptr);
+}
+
+TEST(ChatView, TheClearQuestionSaysItsCountInAtMostTwoLines) {
+    // Sized to its short title, the box wrapped the count's sentence a few words a line.
+    for (const std::size_t messages : {std::size_t{1}, std::size_t{16}, std::size_t{12'345}}) {
+        SCOPED_TRACE(messages);
+        const std::unique_ptr<QMessageBox> question(RuvoComponents::makeClearChatQuestion(messages));
+        question->show();
+        OffscreenApplication::drain();
+        const auto* said = question->findChild<QLabel*>("qt_msgbox_informativelabel");
+        ASSERT_NE(said, nullptr);
+        EXPECT_LT(said->contentsRect().height(), 3 * said->fontMetrics().lineSpacing())
+            << said->text().toStdString() << " in " << said->width() << " px";
+    }
 }
 
 TEST(ChatView, ReportsItsContentLayoutWithTheMinimalHeight) {
