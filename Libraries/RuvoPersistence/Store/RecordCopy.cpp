@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -111,34 +112,52 @@ std::string bytesOf(const std::filesystem::path& path) {
     return bytes;
 }
 
-/// Adds to `rows` the rows of `table` read from the file's pages that the scans did not reach.
-void readPages(Database& damaged, const std::string& file, std::string_view table,
-               const std::set<std::string, std::less<>>& columns, std::map<std::int64_t, Platform::SQLite::Row>& rows) {
-    const auto root = damaged.fetchOne(
-        R"(SELECT "rootpage" FROM "sqlite_master" WHERE "type" = 'table' AND "name" = ?)", {std::string(table)});
-    if (!root || !(*root)[0].integer()) {
-        return;
-    }
+/// The columns of a table in their order, and the one that holds the rowid (an INTEGER PRIMARY KEY), if any.
+struct TableShape {
     std::vector<std::string> names;
     std::optional<std::size_t> rowidColumn;
-    for (const auto& column : damaged.fetchAll("PRAGMA table_info(" + quoted(table) + ")")) {
+};
+
+/// The shape of `table` as `db` declares it.
+TableShape shapeOf(Database& db, std::string_view table) {
+    TableShape shape;
+    for (const auto& column : db.fetchAll("PRAGMA table_info(" + quoted(table) + ")")) {
         if (column.decode<std::int64_t>("pk") == 1 && column.decode<std::string>("type") == "INTEGER") {
-            rowidColumn = names.size();
+            shape.rowidColumn = shape.names.size();
         }
-        names.push_back(column.decode<std::string>("name"));
+        shape.names.push_back(column.decode<std::string>("name"));
     }
-    for (const auto& read :
-         Platform::SQLite::tableRowsFromPages(file, static_cast<std::uint32_t>(*(*root)[0].integer()))) {
+    return shape;
+}
+
+/// Adds to `rows` the rows of the table of `shape` whose tree has its root at page `root`, read from the file's
+/// pages, that the scans did not reach.
+void readPages(const std::string& file, std::uint32_t root, const TableShape& shape,
+               const std::set<std::string, std::less<>>& columns, std::map<std::int64_t, Platform::SQLite::Row>& rows) {
+    for (const auto& read : Platform::SQLite::tableRowsFromPages(file, root)) {
         auto named = std::make_shared<std::vector<std::string>>();
         std::vector<Platform::SQLite::DatabaseValue> values;
-        for (std::size_t n = 0; n < std::min(names.size(), read.values.size()); ++n) {
-            if (columns.contains(names[n])) {
-                named->push_back(names[n]);
-                values.push_back(n == rowidColumn ? Platform::SQLite::DatabaseValue(read.rowid) : read.values[n]);
+        for (std::size_t n = 0; n < std::min(shape.names.size(), read.values.size()); ++n) {
+            if (columns.contains(shape.names[n])) {
+                named->push_back(shape.names[n]);
+                values.push_back(n == shape.rowidColumn ? Platform::SQLite::DatabaseValue(read.rowid) : read.values[n]);
             }
         }
         rows.try_emplace(read.rowid, std::move(named), std::move(values));
     }
+}
+
+/// The root page of each table, from the schema's own rows (type, name, table, root, SQL) read from the file's pages:
+/// for a file whose schema SQLite cannot read, where a torn write left one of its pages out of step.
+std::map<std::string, std::uint32_t, std::less<>> tableRootsFromPages(const std::string& file) {
+    std::map<std::string, std::uint32_t, std::less<>> roots;
+    for (const auto& row : Platform::SQLite::tableRowsFromPages(file, 1)) {
+        if (row.values.size() >= 4 && row.values[0].text() && *row.values[0].text() == "table" &&
+            row.values[1].text() && row.values[3].integer() && *row.values[3].integer() > 0) {
+            roots.try_emplace(*row.values[1].text(), static_cast<std::uint32_t>(*row.values[3].integer()));
+        }
+    }
+    return roots;
 }
 
 /// Messages that cannot be read whole: their content, or what it is read with, is missing.
@@ -223,23 +242,40 @@ Salvage salvage(const std::filesystem::path& path) {
         auto [name, hold] = sqliteName(path);
         const auto damaged = Database::openUnconfigured(name, Database::OpenMode::readOnly);
         std::string file;
+        // Where SQLite cannot read the schema, the tables are found from its pages, with the columns of this
+        // program's schema, which a file's own columns begin with.
+        std::optional<std::map<std::string, std::uint32_t, std::less<>>> roots;
+        try {
+            (void)damaged->tableExists(Chat::databaseTableName);
+        } catch (...) {
+            file = bytesOf(path);
+            roots = tableRootsFromPages(file);
+        }
         into.inWriteTransaction([&](Database& db) {
             for (const ChatTable& table : chatTables) {
-                std::set<std::string, std::less<>> columns;
-                for (const auto& column : db.fetchAll("PRAGMA table_info(" + quoted(table.name) + ")")) {
-                    columns.insert(column.decode<std::string>("name"));
-                }
+                const TableShape ours = shapeOf(db, table.name);
+                const std::set<std::string, std::less<>> columns(ours.names.begin(), ours.names.end());
                 std::map<std::int64_t, Platform::SQLite::Row> rows;
                 try {
-                    if (damaged->tableExists(table.name) && scan(*damaged, table.name, columns, rows)) {
+                    if (roots) {
+                        if (const auto root = roots->find(table.name); root != roots->end()) {
+                            readPages(file, root->second, ours, columns, rows);
+                        }
+                    } else if (damaged->tableExists(table.name) && scan(*damaged, table.name, columns, rows)) {
                         // Its tree broke off from both ends: what lies between is read from its pages.
                         if (file.empty()) {
                             file = bytesOf(path);
                         }
-                        readPages(*damaged, file, table.name, columns, rows);
+                        const auto root = damaged->fetchOne(
+                            R"(SELECT "rootpage" FROM "sqlite_master" WHERE "type" = 'table' AND "name" = ?)",
+                            {std::string(table.name)});
+                        if (root && (*root)[0].integer()) {
+                            readPages(file, static_cast<std::uint32_t>(*(*root)[0].integer()),
+                                      shapeOf(*damaged, table.name), columns, rows);
+                        }
                     }
                 } catch (...) {
-                    // A damaged schema yields no table.
+                    // A table whose schema cannot be read yields nothing.
                 }
                 // The parents came first: a record whose parent was lost is refused, and left out.
                 for (const auto& [rowid, row] : rows) {

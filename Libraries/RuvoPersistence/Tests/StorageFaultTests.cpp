@@ -2050,6 +2050,37 @@ TEST_F(FileSystemFaultTests, AFileWhoseIndexPointsNowhereWhileItsQuickCheckPasse
     EXPECT_TRUE(Store::isWhole(*Database::open(path), Store::Check::integrity));
 }
 
+TEST_F(FileSystemFaultTests, AFileWhoseSchemaSQLiteCannotReadYieldsItsChatFromItsPages) {
+    // A write torn by a crash can leave a schema no statement can be prepared against, while every table's pages
+    // still hold their rows (the journal in memory, the file in a folder that takes no journal).
+    const auto path = file();
+    std::vector<AnyChatMessage> history;
+    {
+        const auto storage = openStorage(path);
+        (void)storage->createChat(chat);
+        storage->setActiveChat(chat);
+        for (int n = 0; n < 6; ++n) {
+            history.push_back(n % 2 == 0 ? user("question", 10 + n) : reply("answer", 10 + n));
+            storage->store(history.back(), chat);
+        }
+    }
+    {
+        const auto db = Database::open(path);
+        db->execute("PRAGMA writable_schema = ON");
+        db->execute(R"(UPDATE "sqlite_master" SET "sql" = 'CREATE INDEX "message_on_turnID" ON' WHERE "name" = ?)",
+                    {std::string("message_on_turnID")});
+    }
+    ASSERT_ANY_THROW((void)Database::open(path)->tableExists("chat"));
+    {
+        const auto storage = openStorage(path);
+        EXPECT_EQ(storage->loadMessages(chat), history);
+        EXPECT_EQ(storage->loadActiveChatID(), chat);
+    }
+    EXPECT_THAT(recorder->messages(),
+                Contains(StartsWith("The database file " + path.string() + " is damaged; it is kept as ")));
+    EXPECT_EQ(openStorage(path)->loadMessages(chat), history);
+}
+
 } // namespace
 } // namespace RuvoPersistence
 
