@@ -4,6 +4,8 @@
 #include <RuvoPersistence/DatabaseAppStorage.hpp>
 #include <RuvoPersistence/Records/MessageAggregate.hpp>
 
+#include "ScanStep.hpp"
+
 #include <Platform/Foundation/URL.hpp>
 
 #include <benchmark/benchmark.h>
@@ -50,25 +52,7 @@ struct ChatFile {
                                             AssistantReply{"Here is what I found in it: " + std::string(200, 'x'), {}}),
                 chat);
             if (i < 300) {
-                const std::string callID = "call-" + std::to_string(i);
-                const ToolParameters parameters{{"path", ToolParameterValue(std::string("/Users/me/Downloads"))},
-                                                {"depth", ToolParameterValue(std::int64_t{3})}};
-                storage.store(
-                    ChatMessage<ToolCallReply>(
-                        id(), chat, turn,
-                        ToolCallReply{"Scanning", ToolCall(Phantom<ToolCall, std::string>(callID),
-                                                           RuvoToolID("com.example.cleaner", "scan"), parameters)}),
-                    chat);
-                storage.store(ChatMessage<ToolCallResultReply>(
-                                  id(), chat, turn,
-                                  ToolCallResultReply{ToolCallResult{Phantom<ToolCall, std::string>(callID),
-                                                                     ToolCallResult::ExecutionStatus::success,
-                                                                     std::string(300, 'r'),
-                                                                     parameters,
-                                                                     std::nullopt,
-                                                                     {},
-                                                                     std::nullopt}}),
-                              chat);
+                ScanStep::store(storage, chat, turn, i, "/Users/me/Downloads");
             }
         }
     }

@@ -6,6 +6,8 @@
 #include <RuvoPersistence/DatabaseAppStorage.hpp>
 #include <RuvoPersistence/Records/MessageAggregate.hpp>
 
+#include "ScanStep.hpp"
+
 #include <Platform/Foundation/FileServant.hpp>
 #include <Platform/Foundation/Testing/ForbidPrograms.hpp>
 #include <Platform/Foundation/URL.hpp>
@@ -58,25 +60,7 @@ struct ChatFile {
                                                      items, std::nullopt, std::nullopt}),
                     chat);
                 if (i < 600) {
-                    const std::string callID = "call-" + std::to_string(i);
-                    const ToolParameters parameters{{"path", ToolParameterValue(std::string("/home/me/Downloads"))},
-                                                    {"depth", ToolParameterValue(std::int64_t{3})}};
-                    storage.store(
-                        ChatMessage<ToolCallReply>(
-                            id(), chat, turn,
-                            ToolCallReply{"Scanning", ToolCall(Phantom<ToolCall, std::string>(callID),
-                                                               RuvoToolID("com.example.cleaner", "scan"), parameters)}),
-                        chat);
-                    storage.store(ChatMessage<ToolCallResultReply>(
-                                      id(), chat, turn,
-                                      ToolCallResultReply{ToolCallResult{Phantom<ToolCall, std::string>(callID),
-                                                                         ToolCallResult::ExecutionStatus::success,
-                                                                         std::string(300, 'r'),
-                                                                         parameters,
-                                                                         std::nullopt,
-                                                                         {},
-                                                                         std::nullopt}}),
-                                  chat);
+                    ScanStep::store(storage, chat, turn, i, "/home/me/Downloads");
                 }
                 storage.store(
                     ChatMessage<AssistantReply>(

@@ -172,6 +172,26 @@ struct ChatWindow {
     ChatView* view = nullptr;
 };
 
+/// The host's window's limit for a reply: half the window's largest height, which follows the window's height.
+std::shared_ptr<RuvoDesignKit::DynamicWindowContentCalculator> hostsLimit() {
+    return std::make_shared<RuvoDesignKit::DynamicWindowContentCalculator>(
+        RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout{}, 1000);
+}
+
+/// What the host's window sets for a chat view: the votes shown, and `limit` for a reply.
+std::function<void(QWidget&)> hostsWindow(std::shared_ptr<RuvoDesignKit::DynamicWindowContentCalculator> limit) {
+    return [limit = std::move(limit)](QWidget& window) {
+        Platform::Views::setEnvironmentValue(window, ShowsReplyFeedbackKey::key, true);
+        Platform::Views::setEnvironmentValue(window, RuvoDesignKit::DynamicWindowContentCalculatorKey::key, limit);
+    };
+}
+
+/// The reply view of `message`'s row, while the row has its widget.
+RuvoTextMessageView* replyView(const ChatWindow& chat, const ChatUIMessage& message) {
+    auto* wrapper = dynamic_cast<ChatMessageWrapperView*>(chat.view->rowWidget(message.id()));
+    return wrapper ? dynamic_cast<RuvoTextMessageView*>(wrapper->messageView()) : nullptr;
+}
+
 std::vector<std::string> shownIDs(const ChatView& view) {
     std::vector<std::string> ids;
     for (auto* row : view.rowWidgets()) {
@@ -1332,21 +1352,11 @@ TEST(ChatView, ACappedReplyPlacesForAReaderOnlyTheControlsItDraws) {
     const auto message = ChatUIMessage::ruvoReplyTextMessage(
         turn(1), TextStatus::finished("Run this first:\n\n```sh\ndu -sh ~/Library/Caches\n```\n\n" + paragraphs(30)),
         std::nullopt);
-    // The host's window: a limit of half its largest height.
-    const auto calculator = std::make_shared<RuvoDesignKit::DynamicWindowContentCalculator>(
-        RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout{}, 1000);
     ChatViewModel::Callbacks callbacks;
     callbacks.onReplyFeedback = [](const TurnID&, const RuvoDomain::ReplyFeedback&) {};
     ChatWindow chat(WindowForm::classic(false), {userRequest("a", 1), message}, QSize(900, 700), std::move(callbacks),
-                    [&](QWidget& window) {
-                        Platform::Views::setEnvironmentValue(window, ShowsReplyFeedbackKey::key, true);
-                        Platform::Views::setEnvironmentValue(
-                            window, RuvoDesignKit::DynamicWindowContentCalculatorKey::key, calculator);
-                    });
-    const auto view = [&] {
-        auto* wrapper = dynamic_cast<ChatMessageWrapperView*>(chat.view->rowWidget(message.id()));
-        return wrapper ? dynamic_cast<RuvoTextMessageView*>(wrapper->messageView()) : nullptr;
-    };
+                    hostsWindow(hostsLimit()));
+    const auto view = [&] { return replyView(chat, message); };
     waitFor([&] {
         auto* area = view() ? view()->findChild<RuvoDesignKit::ScrollWrappedContent*>() : nullptr;
         return area && view()->actionBar() && area->verticalScrollBar()->maximum() > 200;
@@ -1403,19 +1413,10 @@ TEST(ChatView, AVoteAndAShorterWindowKeepTheReadersPlaceInACappedReplyAndItsActi
         callbacks.onReplyFeedback = [&](const TurnID&, const RuvoDomain::ReplyFeedback& vote) {
             votes.push_back(vote);
         };
-        // The host's window: a limit of half its largest height, which follows the window's height.
-        const auto calculator = std::make_shared<RuvoDesignKit::DynamicWindowContentCalculator>(
-            RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout{}, 1000);
+        const auto calculator = hostsLimit();
         ChatWindow chat(form, {userRequest("a", 1), message}, QSize(900, 700), std::move(callbacks),
-                        [&](QWidget& window) {
-                            Platform::Views::setEnvironmentValue(window, ShowsReplyFeedbackKey::key, true);
-                            Platform::Views::setEnvironmentValue(
-                                window, RuvoDesignKit::DynamicWindowContentCalculatorKey::key, calculator);
-                        });
-        const auto view = [&] {
-            auto* wrapper = dynamic_cast<ChatMessageWrapperView*>(chat.view->rowWidget(message.id()));
-            return wrapper ? dynamic_cast<RuvoTextMessageView*>(wrapper->messageView()) : nullptr;
-        };
+                        hostsWindow(calculator));
+        const auto view = [&] { return replyView(chat, message); };
         const auto bubble = [&]() -> QScrollBar* {
             auto* shown = view();
             auto* area = shown ? shown->findChild<RuvoDesignKit::ScrollWrappedContent*>() : nullptr;

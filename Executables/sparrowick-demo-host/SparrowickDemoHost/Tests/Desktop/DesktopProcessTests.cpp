@@ -167,6 +167,18 @@ std::optional<int> waitForEnd(RuvoHarness::ChildProcess& child, std::string& rep
     return child.wait();
 }
 
+/// Expects `second`, a start on a chat folder another copy holds, to end with status 75 and only the line `line`. A
+/// second window on the same chat is the fault: its errors are read only until one shows, not until it ends.
+void expectTurnedAway(RuvoHarness::ChildProcess& second, const std::string& line) {
+    const auto errors = readErrors(second, "sparrowick-demo-host: window shown\n");
+    ASSERT_EQ(errors.find("window shown"), std::string::npos) << errors;
+    std::string stuck;
+    const auto status = waitForEnd(second, stuck);
+    ASSERT_TRUE(status.has_value()) << errors << stuck;
+    EXPECT_EQ(WIFEXITED(*status) ? WEXITSTATUS(*status) : -1, 75) << errors;
+    EXPECT_EQ(errors, line);
+}
+
 /// A headless Wayland compositor serving the socket `name` in `runtime`, the scratch's XDG_RUNTIME_DIR, on one output
 /// of `outputSize` (width and height; none: the compositor's own); `failure` says why it does not serve (not
 /// installed, ended, or no socket within 60 s, a bound only for a loaded machine).
@@ -481,18 +493,11 @@ TEST(Desktop, AStartOnAChatFolderACopyOnAnotherMachineHoldsEndsWithStatus75Namin
 
     const auto second = start(DEMO_HOST_PROGRAM, scratch);
     ASSERT_NE(second, nullptr);
-    // A second window on the same chat is the fault: no need to wait for this copy to end.
-    const auto errors = readErrors(*second, "sparrowick-demo-host: window shown\n");
-    ASSERT_EQ(errors.find("window shown"), std::string::npos) << errors;
-    std::string stuck;
-    const auto status = waitForEnd(*second, stuck);
-    ASSERT_TRUE(status.has_value()) << errors << stuck;
-    EXPECT_EQ(WIFEXITED(*status) ? WEXITSTATUS(*status) : -1, 75) << errors;
-    EXPECT_EQ(errors, "sparrowick-demo-host: another copy of the program (pid 4242 on far-machine) uses the chat "
-                      "folder " +
-                          folder.string() + "; this one ends; the lock file " + lockFile.string() +
-                          " names it: where it no longer runs, a start on far-machine or removing that file lets the "
-                          "folder go\n");
+    expectTurnedAway(*second, "sparrowick-demo-host: another copy of the program (pid 4242 on far-machine) uses the "
+                              "chat folder " +
+                                  folder.string() + "; this one ends; the lock file " + lockFile.string() +
+                                  " names it: where it no longer runs, a start on far-machine or removing that file "
+                                  "lets the folder go\n");
     EXPECT_EQ(listing(folder), before);
 }
 
@@ -540,15 +545,8 @@ TEST(Desktop, AStartOnAChatFolderFoundAtMode000ThatAnotherCopyTookEndsWithStatus
     EXPECT_EQ(shown.find("another copy could open it too"), std::string::npos) << shown;
     const auto second = startAsAUserModesBind(scratch);
     ASSERT_NE(second, nullptr);
-    // A second window on the same chat is the fault: no need to wait for that copy to end.
-    const auto errors = readErrors(*second, "sparrowick-demo-host: window shown\n");
-    ASSERT_EQ(errors.find("window shown"), std::string::npos) << errors;
-    std::string stuck;
-    const auto status = waitForEnd(*second, stuck);
-    ASSERT_TRUE(status.has_value()) << errors << stuck;
-    EXPECT_EQ(WIFEXITED(*status) ? WEXITSTATUS(*status) : -1, 75) << errors;
-    EXPECT_EQ(errors, "sparrowick-demo-host: another copy of the program (pid " + std::to_string(first->pid()) +
-                          ") uses the chat folder " + folder.string() + "; this one ends\n");
+    expectTurnedAway(*second, "sparrowick-demo-host: another copy of the program (pid " + std::to_string(first->pid()) +
+                                  ") uses the chat folder " + folder.string() + "; this one ends\n");
     endBySIGTERM(*first, shown);
 }
 
