@@ -1,6 +1,7 @@
 #include <SparrowickDemoHost/Desktop/Widgets/DesktopProgram.hpp>
 
 #include <RuvoPersistence/DataFolderLock.hpp>
+#include <SparrowickDemoHost/DemoHostCommandLine.hpp>
 #include <SparrowickDemoHost/Desktop/DisplayPlatform.hpp>
 #include <SparrowickDemoHost/Desktop/ModulePlugIn.hpp>
 #include <SparrowickDemoHost/Desktop/Widgets/ShortageEnd.hpp>
@@ -172,7 +173,7 @@ int DesktopProgram::run(int argc, char** argv, const DemoModulePorts::Log& log,
                         const std::function<void(DesktopWindow&)>& drive) {
     // SIGTERM and SIGINT reach the event loop as input; before any thread starts.
     const EndingSignals signals({SIGTERM, SIGINT}, true);
-    ShortageEnd::install(log);
+    ShortageEnd::install(DemoHostCommandLine::program);
     // Two copies on one chat database, on one machine or two, would each write their own version of the same chats.
     // Held until the program ends; a copy that is killed leaves its lock file, which the next start here replaces.
     const auto folder = chatFolder();

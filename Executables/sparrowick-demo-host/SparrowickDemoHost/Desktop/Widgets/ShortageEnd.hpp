@@ -1,7 +1,6 @@
 #pragma once
 
-#include <functional>
-#include <string>
+#include <string_view>
 
 namespace SparrowickDemoHost {
 
@@ -15,8 +14,9 @@ struct ShortageEnd {
     /// The status of such an end (`EX_OSERR`).
     static constexpr int status = 71;
 
-    /// Installs the ends for the rest of the program, telling them through `log`. Main thread, before the toolkit.
-    static void install(std::function<void(const std::string& line)> log);
+    /// Installs the ends for the rest of the program; their line, on standard error, begins with `program` and
+    /// takes no memory. Main thread, before the toolkit.
+    static void install(std::string_view program);
 };
 
 } // namespace SparrowickDemoHost

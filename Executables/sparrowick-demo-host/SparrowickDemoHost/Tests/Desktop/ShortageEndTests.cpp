@@ -1,8 +1,9 @@
-#include <SparrowickDemoHost/DemoHost.hpp>
+#include <SparrowickDemoHost/DemoHostCommandLine.hpp>
 #include <SparrowickDemoHost/Desktop/Widgets/ShortageEnd.hpp>
 
 #include <Platform/Concurrency/Task.hpp>
 #include <Platform/Concurrency/Testing/FailingThreadStarts.hpp>
+#include <Platform/Core/Testing/FailingAllocations.hpp>
 
 #include <QtGlobal>
 
@@ -30,6 +31,8 @@ TEST(ShortageEnd, AWindowWithoutAThreadOrMemoryForItsWorkEndsWithOneLineAndItsSt
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string noThread = "sparrowick-demo-host: cannot go on without a thread for the window's work "
                                  "(Resource temporarily unavailable); this copy ends\n";
+    const std::string noMemory = "sparrowick-demo-host: cannot go on without memory for the window's work; this copy "
+                                 "ends\n";
     struct Case {
         const char* name;
         std::function<void()> fail;
@@ -54,14 +57,22 @@ TEST(ShortageEnd, AWindowWithoutAThreadOrMemoryForItsWorkEndsWithOneLineAndItsSt
              });
          },
          noThread},
-        {"memory that could not be had", [] { unhandledOnAThread([] { throw std::bad_alloc(); }); },
-         "sparrowick-demo-host: cannot go on without memory for the window's work; this copy ends\n"},
+        {"memory that could not be had", [] { unhandledOnAThread([] { throw std::bad_alloc(); }); }, noMemory},
+        // Not a byte more for the line itself: a failing allocation in the end would abort without a word.
+        {"no memory left at all",
+         [] {
+             unhandledOnAThread([] {
+                 Platform::Core::Testing::FailingAllocations::smallestFailing().store(1);
+                 throw std::bad_alloc();
+             });
+         },
+         noMemory},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         EXPECT_EXIT(
             {
-                ShortageEnd::install(&DemoHost::log);
+                ShortageEnd::install(DemoHostCommandLine::program);
                 each.fail();
             },
             testing::ExitedWithCode(ShortageEnd::status), testing::Eq(each.line));
@@ -69,7 +80,7 @@ TEST(ShortageEnd, AWindowWithoutAThreadOrMemoryForItsWorkEndsWithOneLineAndItsSt
     // Any other error nothing handled ends the program as it did.
     EXPECT_EXIT(
         {
-            ShortageEnd::install(&DemoHost::log);
+            ShortageEnd::install(DemoHostCommandLine::program);
             unhandledOnAThread([] { throw std::runtime_error("a fault"); });
         },
         testing::KilledBySignal(SIGABRT), testing::HasSubstr("a fault"));
