@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace RuvoUIExtensions {
@@ -56,6 +57,18 @@ TEST(TypewriterCharacters, AGrownSnapshotBreaksAsTheWholeText) {
             previous = std::move(snapshot);
         }
     }
+}
+
+TEST(TypewriterCharacters, AGrownSnapshotGrowsTheCharactersItIsGivenInPlace) {
+    // A long reply arrives in many snapshots: each holds 8 bytes a character, which a copy would take again.
+    const std::string previous(4096, 'a');
+    const std::string text = previous + " and more";
+    auto characters = TypewriterCharacters::of(previous);
+    characters.boundaries.reserve(text.size() + 1);
+    const auto* held = characters.boundaries.data();
+    const auto result = TypewriterCharacters::grown(text, previous, std::move(characters));
+    EXPECT_EQ(result.boundaries.data(), held);
+    EXPECT_EQ(result, TypewriterCharacters::of(text));
 }
 
 TEST(TypewriterCharacters, AnotherTextIsBrokenAfresh) {

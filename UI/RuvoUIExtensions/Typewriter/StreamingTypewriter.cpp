@@ -138,7 +138,7 @@ void StreamingTypewriter::freeze() {
 }
 
 void StreamingTypewriter::setTarget(std::string text) {
-    characters_ = TypewriterCharacters::grown(text, targetText_, characters_);
+    characters_ = TypewriterCharacters::grown(text, targetText_, std::move(characters_));
     targetText_ = std::move(text);
 }
 
@@ -148,13 +148,15 @@ void StreamingTypewriter::retarget(std::string text) {
         return;
     }
     const std::string_view shown = std::string_view(targetText_).substr(0, displayedIndex());
-    TypewriterCharacters next = TypewriterCharacters::grown(text, targetText_, characters_);
+    // Whether `text` cuts back what is shown, told by the old target's characters before they grow in place.
+    const bool cutBack = text != shown && beginsWith(shown, characters_.boundaries, text);
+    TypewriterCharacters next = TypewriterCharacters::grown(text, targetText_, std::move(characters_));
     const std::size_t nextCount = next.count();
     std::size_t shownCharacters = 0;
     bool displayChanges = false;
     if (text == shown) {
         shownCharacters = nextCount;
-    } else if (beginsWith(shown, characters_.boundaries, text)) {
+    } else if (cutBack) {
         // Cut back to a strict prefix at once, without a tick.
         shownCharacters = nextCount;
         displayChanges = true;

@@ -27,17 +27,16 @@ TypewriterCharacters TypewriterCharacters::of(std::string_view text) {
 }
 
 TypewriterCharacters TypewriterCharacters::grown(std::string_view text, std::string_view previous,
-                                                 const TypewriterCharacters& characters) {
+                                                 TypewriterCharacters characters) {
     if (characters.count() == 0 || !text.starts_with(previous) || characters.boundaries.back() != previous.size()) {
         return of(text);
     }
     // A boundary between two characters is one whatever follows, so breaking can resume at the last one's start.
-    TypewriterCharacters result;
     const std::size_t kept = characters.count() - 1;
-    result.boundaries.assign(characters.boundaries.begin(), characters.boundaries.begin() + std::ptrdiff_t(kept) + 1);
-    result.whitespace.assign(characters.whitespace.begin(), characters.whitespace.begin() + std::ptrdiff_t(kept));
-    append(result, text, result.boundaries.back());
-    return result;
+    characters.boundaries.resize(kept + 1);
+    characters.whitespace.resize(kept);
+    append(characters, text, characters.boundaries.back());
+    return characters;
 }
 
 } // namespace RuvoUIExtensions

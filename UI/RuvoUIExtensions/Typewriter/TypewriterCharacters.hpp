@@ -19,9 +19,9 @@ struct TypewriterCharacters {
     [[nodiscard]] static TypewriterCharacters of(std::string_view text);
     /// The characters of `text`, which begins with `previous`, whose characters are given: those before the last
     /// one of `previous` stay, and breaking starts over at it, since what follows may extend it. A snapshot that
-    /// has grown costs what it added, not its whole length.
+    /// has grown costs what it added, not its whole length: `characters` are kept in place and grown.
     [[nodiscard]] static TypewriterCharacters grown(std::string_view text, std::string_view previous,
-                                                    const TypewriterCharacters& characters);
+                                                    TypewriterCharacters characters);
 
     friend bool operator==(const TypewriterCharacters&, const TypewriterCharacters&) = default;
 };
