@@ -1,5 +1,8 @@
 #include <RuvoUIExtensions/Typewriter/TypewriterCharacters.hpp>
 
+#include <Platform/Core/Testing/FailingAllocations.hpp>
+#include <Platform/Foundation/Unicode.hpp>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -69,6 +72,33 @@ TEST(TypewriterCharacters, AGrownSnapshotGrowsTheCharactersItIsGivenInPlace) {
     const auto result = TypewriterCharacters::grown(text, previous, std::move(characters));
     EXPECT_EQ(result.boundaries.data(), held);
     EXPECT_EQ(result, TypewriterCharacters::of(text));
+}
+
+TEST(TypewriterCharacters, ALongTextIsBrokenAsAWholeWithoutAViewForEachCharacter) {
+    // Clusters that join scalars wherever a run of bytes ends, and one longer than several runs.
+    std::string text;
+    while (text.size() < 300 * 1024) {
+        text += "cafe\u0301 \U0001F1E9\U0001F1EA\U0001F468\u200D\U0001F469 \r\n";
+    }
+    text += "e";
+    for (int i = 0; i < 80000; ++i) {
+        text += "\u0301";
+    }
+    text += " end";
+    std::vector<std::size_t> expected;
+    for (std::string_view grapheme : Platform::Foundation::Unicode::graphemes(text)) {
+        expected.push_back(std::size_t(grapheme.data() - text.data()));
+    }
+    expected.push_back(text.size());
+    EXPECT_EQ(TypewriterCharacters::of(text).boundaries, expected);
+
+    using Platform::Core::Testing::FailingAllocations;
+    if (FailingAllocations::available) {
+        // A view for each of these characters would take 14 MB in one block, their boundaries take 8 MB.
+        const std::string reply(900'000, 'a');
+        const FailingAllocations noLargerBlocks(12 * 1024 * 1024);
+        EXPECT_EQ(TypewriterCharacters::of(reply).count(), reply.size());
+    }
 }
 
 TEST(TypewriterCharacters, AnotherTextIsBrokenAfresh) {
