@@ -572,12 +572,13 @@ std::expected<UniqueDescriptor, DataFolderLock::Refusal> claimName(const Claim& 
 }
 
 /// The lock of one folder: the folder as opened, locked itself where its file system allows, and the lock file this
-/// copy made in it, locked too, which goes with the lock.
+/// copy made in it, locked too, which goes with the lock; none where no lock file could be made there.
 class FolderLock {
 public:
-    FolderLock(UniqueDescriptor dir, Identity folder, UniqueDescriptor heldFolder, UniqueDescriptor file, Identity own)
-        : dir_(std::move(dir)), folder_(folder), heldFolder_(std::move(heldFolder)), file_(std::move(file)), own_(own) {
-    }
+    FolderLock(UniqueDescriptor dir, Identity folder, UniqueDescriptor heldFolder, UniqueDescriptor file, Identity own,
+               std::optional<std::string> withoutFile)
+        : dir_(std::move(dir)), folder_(folder), heldFolder_(std::move(heldFolder)), file_(std::move(file)), own_(own),
+          withoutFile_(std::move(withoutFile)) {}
     FolderLock(FolderLock&&) noexcept = default;
     FolderLock& operator=(FolderLock&& other) noexcept {
         if (this != &other) {
@@ -587,6 +588,7 @@ public:
             heldFolder_ = std::move(other.heldFolder_);
             file_ = std::move(other.file_);
             own_ = other.own_;
+            withoutFile_ = std::move(other.withoutFile_);
         }
         return *this;
     }
@@ -596,6 +598,8 @@ public:
     ~FolderLock() { removeFile(); }
 
     [[nodiscard]] const Identity& folder() const { return folder_; }
+    /// Why no lock file holds the folder, which the kernel's lock on it alone holds; none where one does.
+    [[nodiscard]] const std::optional<std::string>& withoutFile() const { return withoutFile_; }
 
 private:
     void removeFile() {
@@ -611,6 +615,7 @@ private:
     UniqueDescriptor file_;
     /// The lock file's, as this copy made it.
     Identity own_;
+    std::optional<std::string> withoutFile_;
 };
 
 /// Locks the folder at `folder` (a link in its place followed), made when missing.
@@ -645,6 +650,7 @@ std::expected<FolderLock, DataFolderLock::Refusal> lockFolder(const std::filesys
     // copy that locked it first runs whatever either does next. Where the folder cannot be locked (NFS), the lock
     // file alone holds it.
     UniqueDescriptor heldFolder(::openat(dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    int folderUnlocked = heldFolder.isValid() ? 0 : errno;
     if (heldFolder.isValid()) {
         const auto lockOf = calls.lockFolder ? calls.lockFolder : ::flock;
         int locked;
@@ -655,12 +661,22 @@ std::expected<FolderLock, DataFolderLock::Refusal> lockFolder(const std::filesys
             const auto holder = ::fstat(heldFolder.get(), &held) == 0 ? localHolder(held) : std::nullopt;
             return std::unexpected(DataFolderLock::InUse{holder, std::nullopt, std::nullopt});
         }
+        folderUnlocked = locked != 0 ? errno : 0;
     }
     const auto here = Machine::current();
     const Claim claim{dir.get(), folder, here, lockText(here), calls};
     auto file = claimName(claim, DataFolderLock::fileName, 0);
     if (!file) {
-        return std::unexpected(file.error());
+        const auto* failed = std::get_if<std::string>(&file.error());
+        if (!failed) {
+            return std::unexpected(file.error());
+        }
+        // No lock file can be made (a folder of root's the user may not write in, a full disk): the folder's own
+        // lock, which asks no right to write, still keeps every other copy of this machine out.
+        if (folderUnlocked != 0) {
+            return std::unexpected(*failed + ", nor lock the folder itself: " + std::strerror(folderUnlocked));
+        }
+        return FolderLock(std::move(dir), identityOf(folderStatus), std::move(heldFolder), {}, {}, *failed);
     }
     // This machine's lock on it as well, which its copies see in the kernel's table.
     while (::flock(file->get(), LOCK_EX | LOCK_NB) != 0 && errno == EINTR) {
@@ -672,7 +688,7 @@ std::expected<FolderLock, DataFolderLock::Refusal> lockFolder(const std::filesys
         return std::unexpected(failure("look at", folder / DataFolderLock::fileName, error));
     }
     return FolderLock(std::move(dir), identityOf(folderStatus), std::move(heldFolder), std::move(*file),
-                      identityOf(own));
+                      identityOf(own), std::nullopt);
 }
 
 std::string comparable(const std::filesystem::path& folder) {
@@ -720,7 +736,8 @@ DataFolderLock::Registry& DataFolderLock::registry() {
     return shared;
 }
 
-DataFolderLock::DataFolderLock(std::shared_ptr<Held> held) : held_(std::move(held)) {}
+DataFolderLock::DataFolderLock(std::shared_ptr<Held> held, std::optional<std::string> onThisMachineAlone)
+    : held_(std::move(held)), onThisMachineAlone_(std::move(onThisMachineAlone)) {}
 DataFolderLock::DataFolderLock(DataFolderLock&&) noexcept = default;
 DataFolderLock& DataFolderLock::operator=(DataFolderLock&&) noexcept = default;
 
@@ -743,11 +760,12 @@ std::expected<DataFolderLock, DataFolderLock::Refusal> DataFolderLock::take(cons
     if (!locked) {
         return std::unexpected(locked.error());
     }
+    auto withoutFile = locked->withoutFile();
     auto held = std::make_shared<Held>(Held{comparable(folder), calls, std::move(*locked)});
     Registry& shared = registry();
     const std::lock_guard guard(shared.lock);
     shared.held.push_back(held);
-    return DataFolderLock(std::move(held));
+    return DataFolderLock(std::move(held), std::move(withoutFile));
 }
 
 std::optional<std::string> DataFolderLock::beforeWritingIn(const std::filesystem::path& folder) {

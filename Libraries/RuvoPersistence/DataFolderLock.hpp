@@ -22,8 +22,9 @@ namespace RuvoPersistence {
 /// of an earlier boot of it, is replaced, by one replacer at a time; another host's is left to that host, where its
 /// copy removes it when it ends. The copy also holds the kernel's locks on the folder and on the file, which this
 /// machine lets go whenever the copy ends, so two starts on one machine never both run, and a lock file replaced under
-/// a running copy keeps the second one out all the same. The locks stay with this process: its children do not inherit
-/// them.
+/// a running copy keeps the second one out all the same. Where no lock file can be made (a folder of root's that the
+/// user may not write in), the folder's own lock, which needs no right to write, holds it on this machine alone. The
+/// locks stay with this process: its children do not inherit them.
 ///
 /// Only a folder that is the user's alone is held or written in: the folder (what a link in its place leads to)
 /// owned by the user and writable by no one else, and each link on the way the user's own. Another user who may write
@@ -82,9 +83,15 @@ public:
     /// 0700 first. Nothing here waits: a held folder is refused at once, and left as it is. A lock file of the user's
     /// own naming a copy that runs is never replaced; one at a mode that keeps them out (000) is set back to 0600 to
     /// be read. Only what cannot be a lock at its name (a link, a FIFO, a folder, another user's file), a lock whose
-    /// copy has ended, or one that has named no copy for longer than a copy takes to write it, is replaced.
+    /// copy has ended, or one that has named no copy for longer than a copy takes to write it, is replaced. Where no
+    /// lock file can be made, the folder is held by the kernel's lock on it alone (`onThisMachineAlone`); where that
+    /// cannot be had either, the text says both.
     [[nodiscard]] static std::expected<DataFolderLock, Refusal> take(const std::filesystem::path& folder,
                                                                      const Calls& calls = {});
+
+    /// Why the take made no lock file, so that only copies of this machine are kept out: "cannot make
+    /// .../in-use.lock: Permission denied"; none where a lock file holds the folder.
+    [[nodiscard]] const std::optional<std::string>& onThisMachineAlone() const { return onThisMachineAlone_; }
 
     /// Before the chat database opens, reads or writes in `folder`: none when it may, else why not. A folder that is
     /// not the user's alone is refused, with a text naming it, its owner and its mode. Another folder that no lock of
@@ -110,9 +117,10 @@ private:
     /// The folders this process holds.
     struct Registry;
     [[nodiscard]] static Registry& registry();
-    explicit DataFolderLock(std::shared_ptr<Held> held);
+    DataFolderLock(std::shared_ptr<Held> held, std::optional<std::string> onThisMachineAlone);
 
     std::shared_ptr<Held> held_;
+    std::optional<std::string> onThisMachineAlone_;
 };
 
 } // namespace RuvoPersistence

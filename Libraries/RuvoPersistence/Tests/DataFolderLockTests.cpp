@@ -859,9 +859,9 @@ TEST(DataFolderLock, OnlyAFolderOfTheUsersOwnThatNoOneElseMayWriteInIsHeldOrWrit
         {"a link to another user's folder", 0700, Link::toAnotherUsers, false, false,
          refused + " (a link to <target>) is owned by uid 65533 at mode 0700" + onlyTheUsers + ", 700, refused"},
         {"a link to the user's own folder at 0700", 0700, Link::toTheUsers, false, false, held},
-        // Root may read the user's files anyway: the folder is used, though no lock can be made in it.
-        {"root's at 0755", 0755, Link::none, false, false,
-         "cannot make <folder>/in-use.lock: Permission denied, 755, may write", true},
+        // Root may read the user's files anyway: the folder is used, held by its own lock where no lock file can be
+        // made in it.
+        {"root's at 0755", 0755, Link::none, false, false, "held, 755, may write", true},
     };
     const bool asRoot = ::geteuid() == 0;
     for (const auto& each : cases) {
@@ -923,6 +923,63 @@ TEST(DataFolderLock, OnlyAFolderOfTheUsersOwnThatNoOneElseMayWriteInIsHeldOrWrit
                              userName, "<user>");
         };
         EXPECT_EXIT(endAfterAsAUserModesBind(scratch.path(), check, each.expected, giveToAnotherUser),
+                    testing::ExitedWithCode(0), "");
+    }
+}
+
+TEST(DataFolderLock, AFolderItsUserMayNotWriteInIsHeldOnThisMachineByItsOwnLockWhereNoLockFileCanBeMade) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a folder of root's is made only as root (as CI runs)";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* name;
+        /// The folder itself cannot be locked, as on NFS.
+        bool folderUnlockable;
+        /// What the takes answered, "<folder>" standing for the folder and "<pid>" for this process.
+        std::string expected;
+    };
+    const std::string cannotMake = "cannot make <folder>/in-use.lock: Permission denied";
+    const Case cases[] = {
+        {"a folder that can be locked itself", false,
+         "held on this machine alone: " + cannotMake + "; then in use by <pid>; then held, nothing changed"},
+        {"a folder that cannot be locked itself either", true,
+         cannotMake + ", nor lock the folder itself: No locks available; nothing changed"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const Testing::TemporaryFolder scratch;
+        const auto folder = scratch.path() / "RuvoChat";
+        fs::create_directory(folder);
+        std::ofstream(folder / "ruvo-db.sqlite") << "a chat";
+        // The user's chat in a folder an administrator made root's: the user may write the file, but not beside it.
+        const auto giveToRoot = [&] {
+            (void)::lchown(folder.c_str(), 0, 0);
+            (void)::chmod(folder.c_str(), 0755);
+        };
+        DataFolderLock::Calls calls;
+        if (each.folderUnlockable) {
+            calls.lockFolder = [](int, int) {
+                errno = ENOLCK;
+                return -1;
+            };
+        }
+        const auto check = [&]() -> std::string {
+            const auto found = namesIn(folder);
+            std::string answered;
+            {
+                const auto first = DataFolderLock::take(folder, calls);
+                answered = first ? "held on this machine alone: " + first->onThisMachineAlone().value_or("no") +
+                                       "; then " + outcome(DataFolderLock::take(folder, calls))
+                                 : outcome(first);
+            }
+            // Let go with the first: a start after it holds the folder.
+            answered +=
+                answered.starts_with("held") ? "; then " + outcome(DataFolderLock::take(folder, calls)) + "," : ";";
+            answered += namesIn(folder) == found ? " nothing changed" : " something in it changed";
+            return replacing(ownNamed(answered), folder.string(), "<folder>");
+        };
+        EXPECT_EXIT(endAfterAsAUserModesBind(scratch.path(), check, each.expected, giveToRoot),
                     testing::ExitedWithCode(0), "");
     }
 }

@@ -188,6 +188,9 @@ int DesktopProgram::run(int argc, char** argv, const DemoModulePorts::Log& log,
         if (const auto* failed = std::get_if<std::string>(&held.error())) {
             log("cannot hold the chat folder for this copy: " + *failed + "; another copy could open it too");
         }
+    } else if (const auto& alone = held->onThisMachineAlone()) {
+        log("the chat folder " + folder.string() + " is held for this copy on this machine alone: " + *alone +
+            "; a copy on another machine could open it too");
     }
     const auto plugIn = ModulePlugIn::load(ModulePlugIn::programFolder());
     if (!plugIn) {

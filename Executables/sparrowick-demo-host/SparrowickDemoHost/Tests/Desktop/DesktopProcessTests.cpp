@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -504,16 +505,19 @@ TEST(Desktop, AStartOnAChatFolderACopyOnAnotherMachineHoldsEndsWithStatus75Namin
 /// The uid the program runs as where the test runs as root, whom file modes do not bind (CI runs as root).
 constexpr uid_t unprivileged = 65534;
 
-/// The program as a user whom file modes bind: as root, through setpriv as `unprivileged`, which then owns the
-/// scratch home.
+/// The program as a user whom file modes bind: as root, through setpriv as `unprivileged`, which owns the scratch home
+/// from the first such start on (what the test changes in it after stays as it set it).
 std::unique_ptr<RuvoHarness::ChildProcess> startAsAUserModesBind(const Scratch& scratch) {
     if (::geteuid() != 0) {
         return start(DEMO_HOST_PROGRAM, scratch);
     }
-    for (const auto& entry : fs::recursive_directory_iterator(scratch.root)) {
-        EXPECT_EQ(::lchown(entry.path().c_str(), unprivileged, unprivileged), 0) << entry.path();
+    struct stat home {};
+    if (::stat(scratch.root.c_str(), &home) != 0 || home.st_uid != unprivileged) {
+        for (const auto& entry : fs::recursive_directory_iterator(scratch.root)) {
+            EXPECT_EQ(::lchown(entry.path().c_str(), unprivileged, unprivileged), 0) << entry.path();
+        }
+        EXPECT_EQ(::lchown(scratch.root.c_str(), unprivileged, unprivileged), 0);
     }
-    EXPECT_EQ(::lchown(scratch.root.c_str(), unprivileged, unprivileged), 0);
     const auto id = std::to_string(unprivileged);
     auto child = RuvoHarness::ChildProcess::spawn(
         {"/usr/bin/setpriv",
@@ -524,30 +528,61 @@ std::unique_ptr<RuvoHarness::ChildProcess> startAsAUserModesBind(const Scratch& 
     return child ? std::move(*child) : nullptr;
 }
 
-TEST(Desktop, AStartOnAChatFolderFoundAtMode000ThatAnotherCopyTookEndsWithStatus75) {
-    const Scratch scratch;
-    const auto folder = scratch.root / "data" / "RuvoChat";
-    // A chat from an earlier run, its folder then set to 000.
-    {
-        const auto earlier = startAsAUserModesBind(scratch);
-        ASSERT_NE(earlier, nullptr);
-        const auto shown = readErrors(*earlier, "sparrowick-demo-host: window shown\n");
-        ASSERT_NE(shown.find("sparrowick-demo-host: window shown\n"), std::string::npos) << shown;
-        endBySIGTERM(*earlier, shown);
-    }
-    ASSERT_TRUE(fs::exists(folder / "ruvo-db.sqlite"));
-    fs::permissions(folder, fs::perms::none);
+TEST(Desktop, AStartOnAChatFolderItsUserMayNotWriteInThatAnotherCopyTookEndsWithStatus75) {
+    struct Case {
+        const char* name;
+        /// Sets the chat folder, which holds a chat from an earlier run, as the next start finds it.
+        std::function<void(const fs::path& folder)> setUp;
+        /// No lock file can be made in it: the first start says it holds the folder on this machine alone.
+        bool heldHereAlone;
+    };
+    const Case cases[] = {
+        // Set back to 0700, so that the lock file can be made.
+        {"the user's at 000", [](const fs::path& folder) { fs::permissions(folder, fs::perms::none); }, false},
+        // Held by the kernel's lock on the folder alone.
+        {"root's at 0755",
+         [](const fs::path& folder) {
+             ASSERT_EQ(::lchown(folder.c_str(), 0, 0), 0);
+             ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+         },
+         true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        if (::geteuid() != 0 && each.heldHereAlone) {
+            // A folder of root's is made only as root (as CI runs).
+            continue;
+        }
+        const Scratch scratch;
+        const auto folder = scratch.root / "data" / "RuvoChat";
+        // A chat from an earlier run.
+        {
+            const auto earlier = startAsAUserModesBind(scratch);
+            ASSERT_NE(earlier, nullptr);
+            const auto shown = readErrors(*earlier, "sparrowick-demo-host: window shown\n");
+            ASSERT_NE(shown.find("sparrowick-demo-host: window shown\n"), std::string::npos) << shown;
+            endBySIGTERM(*earlier, shown);
+        }
+        ASSERT_TRUE(fs::exists(folder / "ruvo-db.sqlite"));
+        each.setUp(folder);
 
-    const auto first = startAsAUserModesBind(scratch);
-    ASSERT_NE(first, nullptr);
-    const auto shown = readErrors(*first, "sparrowick-demo-host: window shown\n");
-    ASSERT_NE(shown.find("sparrowick-demo-host: window shown\n"), std::string::npos) << shown;
-    EXPECT_EQ(shown.find("another copy could open it too"), std::string::npos) << shown;
-    const auto second = startAsAUserModesBind(scratch);
-    ASSERT_NE(second, nullptr);
-    expectTurnedAway(*second, "sparrowick-demo-host: another copy of the program (pid " + std::to_string(first->pid()) +
-                                  ") uses the chat folder " + folder.string() + "; this one ends\n");
-    endBySIGTERM(*first, shown);
+        const auto first = startAsAUserModesBind(scratch);
+        ASSERT_NE(first, nullptr);
+        const auto shown = readErrors(*first, "sparrowick-demo-host: window shown\n");
+        ASSERT_NE(shown.find("sparrowick-demo-host: window shown\n"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("cannot hold the chat folder"), std::string::npos) << shown;
+        const auto heldHereAlone = "sparrowick-demo-host: the chat folder " + folder.string() +
+                                   " is held for this copy on this machine alone: cannot make " +
+                                   (folder / "in-use.lock").string() +
+                                   ": Permission denied; a copy on another machine could open it too\n";
+        EXPECT_EQ(shown.find(heldHereAlone) != std::string::npos, each.heldHereAlone) << shown;
+        const auto second = startAsAUserModesBind(scratch);
+        ASSERT_NE(second, nullptr);
+        expectTurnedAway(*second, "sparrowick-demo-host: another copy of the program (pid " +
+                                      std::to_string(first->pid()) + ") uses the chat folder " + folder.string() +
+                                      "; this one ends\n");
+        endBySIGTERM(*first, shown);
+    }
 }
 
 TEST(Desktop, AStartAfterTheCopyOnItsChatFolderWasKilledStarts) {
