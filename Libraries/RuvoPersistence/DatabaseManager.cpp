@@ -247,7 +247,10 @@ public:
                 writes += ", with the " + std::to_string(keeping.size()) +
                           " records of this session's history that the file now at its path may lack,";
             }
-            keeping.insert(keeping.end(), log_.begin(), log_.end());
+            // Each with the chats it writes in: the next start may find another file at the path, or none.
+            for (const Store::LogEntry& entry : log_) {
+                keeping.push_back({Store::withItsChats(entry.write, *view_)});
+            }
             const std::string because = ", which could not take them" + (why.empty() ? "" : ": " + why);
             const auto kept =
                 kept_ ? kept_->keep(keeping, ended)

@@ -86,11 +86,13 @@ constexpr std::size_t valuesPerChange = 6;
 
 constexpr const char* schema = R"sql(
 CREATE TABLE "keptFor" ("database" TEXT NOT NULL);
-CREATE TABLE "keptChange" ("write" INTEGER NOT NULL, "beforeReading" INTEGER NOT NULL, "kind" INTEGER NOT NULL,
-    "table" TEXT NOT NULL, "columns" INTEGER NOT NULL, "v0", "v1", "v2", "v3", "v4", "v5");
+CREATE TABLE "keptChange" ("write" INTEGER NOT NULL, "kind" INTEGER NOT NULL, "table" TEXT NOT NULL,
+    "columns" INTEGER NOT NULL, "v0", "v1", "v2", "v3", "v4", "v5");
 )sql";
 
-/// The database a kept file names, and its writes, oldest first; throws what keeps them from being read.
+/// The database a kept file names, and its writes, oldest first; throws what keeps them from being read. Each is
+/// taken as made on the history the file holds: a chat an earlier session began before it could read the file is a
+/// chat of its own, with what was asked in it, not one to join to the file's.
 std::pair<std::string, std::vector<LogEntry>> readKept(Database& kept) {
     const auto corrupt = [](const char* why) { return Platform::SQLite::DatabaseError(SQLITE_CORRUPT, why); };
     const auto named = kept.fetchAll(R"(SELECT "database" FROM "keptFor")");
@@ -101,7 +103,7 @@ std::pair<std::string, std::vector<LogEntry>> readKept(Database& kept) {
     std::optional<std::int64_t> write;
     for (const auto& row : kept.fetchAll(R"(SELECT * FROM "keptChange" ORDER BY rowid)")) {
         if (const auto of = row.decode<std::int64_t>("write"); std::exchange(write, of) != of) {
-            entries.push_back({{}, row.decode<std::int64_t>("beforeReading") != 0});
+            entries.emplace_back();
         }
         const auto table = std::ranges::find(chatTables, row.decode<std::string>("table"), &ChatTable::name);
         Change change{static_cast<Change::Kind>(row.decode<std::int64_t>("kind")),
@@ -127,12 +129,11 @@ void writeKept(Database& kept, const std::string& database, const std::vector<Lo
         for (std::size_t n = 0; n < entries.size(); ++n) {
             for (const Change& change : entries[n].write) {
                 Platform::SQLite::StatementArguments row = {
-                    static_cast<std::int64_t>(n), static_cast<std::int64_t>(entries[n].beforeReading),
-                    static_cast<std::int64_t>(change.kind), std::string(chatTables[change.table].name),
-                    static_cast<std::int64_t>(change.columns)};
+                    static_cast<std::int64_t>(n), static_cast<std::int64_t>(change.kind),
+                    std::string(chatTables[change.table].name), static_cast<std::int64_t>(change.columns)};
                 row.insert(row.end(), change.values.begin(), change.values.end());
-                row.resize(5 + valuesPerChange);
-                db.execute(R"(INSERT INTO "keptChange" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))", row);
+                row.resize(4 + valuesPerChange);
+                db.execute(R"(INSERT INTO "keptChange" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?))", row);
             }
         }
     });

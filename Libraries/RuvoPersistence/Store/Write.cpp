@@ -145,6 +145,24 @@ Write movedToChat(const Write& write, const DatabaseValue& from, const DatabaseV
     return moved;
 }
 
+Write withItsChats(const Write& write, Database& from) {
+    Write carried;
+    for (const Change& change : write) {
+        const ChatTable& table = chatTables[change.table];
+        const auto at = table.chatColumn ? valueOf(change, *table.chatColumn) : std::nullopt;
+        if (!at || table.name == Chat::databaseTableName || std::ranges::any_of(carried, [&](const Change& chat) {
+                return chat.values.front() == change.values[*at];
+            })) {
+            continue;
+        }
+        if (const auto row = from.fetchOne(R"(SELECT * FROM "chat" WHERE "id" = ?)", {change.values[*at]})) {
+            carried.push_back(Change::insertOrIgnore(Chat::decode(*row)));
+        }
+    }
+    carried.insert(carried.end(), write.begin(), write.end());
+    return carried;
+}
+
 std::optional<DatabaseValue> chatMadeBy(const Write& write) {
     for (const Change& change : write) {
         if (chatTables[change.table].name == Chat::databaseTableName && change.kind == Change::Kind::insert) {

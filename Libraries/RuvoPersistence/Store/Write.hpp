@@ -131,7 +131,7 @@ using Write = std::vector<Change>;
 /// A write of the session's log.
 struct LogEntry {
     Write write;
-    bool beforeReading = false; // made before the file had been read
+    bool beforeReading = false; // made before this session had read the file
     friend bool operator==(const LogEntry&, const LogEntry&) = default;
 };
 
@@ -154,6 +154,10 @@ void replay(Database& db, std::span<const LogEntry> entries, const std::function
 
 /// `write` with every row it writes for the chat `from` written for `to` instead, and `from`'s own row left out.
 [[nodiscard]] Write movedToChat(const Write& write, const DatabaseValue& from, const DatabaseValue& to);
+
+/// `write` after the rows `from` holds of the chats it writes in, each put where no row of its key is: a write kept
+/// for a later start stands in whatever file is at the path then, one that lacks its chat among them.
+[[nodiscard]] Write withItsChats(const Write& write, Database& from);
 
 /// The chat whose row `write` inserts, if it inserts one.
 [[nodiscard]] std::optional<DatabaseValue> chatMadeBy(const Write& write);

@@ -170,10 +170,15 @@ protected:
         return message(ToolCallReply{"", RuvoDomain::ToolCall(call, RuvoToolID("m", "c"), {})}, n, chat);
     }
     AnyChatMessage toolResultMessage(int n) const {
-        return message(ToolCallResultReply{RuvoDomain::ToolCallResult{
-                           call, RuvoDomain::ToolCallResult::ExecutionStatus::success, "12 files", {}, std::nullopt,
-                           {}, std::nullopt}},
-                       n, chat);
+        return message(
+            ToolCallResultReply{RuvoDomain::ToolCallResult{call,
+                                                           RuvoDomain::ToolCallResult::ExecutionStatus::success,
+                                                           "12 files",
+                                                           {},
+                                                           std::nullopt,
+                                                           {},
+                                                           std::nullopt}},
+            n, chat);
     }
     RuvoDomain::SessionMessage sessionMessage(int n) const {
         return {MessageID(id(100 + n)), chat, Date::fromTimeIntervalSince1970(1000 + n), SessionMessageRole::user,
@@ -1055,10 +1060,10 @@ TEST_F(FileSystemFaultTests, AJournalLeftByALostCommitIsNotRolledBackIntoAnother
             {
                 DatabaseAppStorage other(URL::fileURL(copy));
                 (void)other.createChat(othersChat);
-                other.store(AnyChatMessage(ChatMessage<UserQuery>(MessageID(id(40)), othersChat, turn,
-                                                                  UserQuery{"the other's", {}, std::nullopt,
-                                                                            std::nullopt})),
-                            othersChat);
+                other.store(
+                    AnyChatMessage(ChatMessage<UserQuery>(MessageID(id(40)), othersChat, turn,
+                                                          UserQuery{"the other's", {}, std::nullopt, std::nullopt})),
+                    othersChat);
             }
             std::filesystem::rename(path, data.path() / "moved.sqlite");
             std::filesystem::rename(copy, path);
@@ -1350,9 +1355,9 @@ TEST_F(FileSystemFaultTests, WritesTheFileCannotTakeAtTheCloseAreKeptAndReachItA
     const Case cases[] = {{"a file that stops answering", FileFault::unreachable, true},
                           {"a full disk", FileFault::full, false},
                           {"a file out of reach", FileFault::unreachable, false}};
-    const std::vector<AnyChatMessage> expected = {user("What takes space?", 10), reply("Your caches.", 11),
-                                                  card(State::cleaned("586.0 MB")), user("question", 20),
-                                                  toolCallMessage(21), toolResultMessage(22)};
+    const std::vector<AnyChatMessage> expected = {
+        user("What takes space?", 10), reply("Your caches.", 11), card(State::cleaned("586.0 MB")),
+        user("question", 20),          toolCallMessage(21),       toolResultMessage(22)};
     const ReplyFeedbackStorageType::Votes votes{{turn, RuvoDomain::ReplyVote::up}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1426,9 +1431,7 @@ TEST_F(FileSystemFaultTests, KeptWritesAFileStillFaultyCannotTakeStayKeptAndShow
         TemporaryFolder data;
         const auto path = caseWithHistory(data);
         ASSERT_EQ(::chmod(runtime.path().c_str(), c.besideTheFile ? 0755 : 0700), 0);
-        const auto keptFiles = [&] {
-            return keptWrites(c.besideTheFile ? state.path() / "state" : runtime.path());
-        };
+        const auto keptFiles = [&] { return keptWrites(c.besideTheFile ? state.path() / "state" : runtime.path()); };
         std::optional<FileSystemFault> fault;
         if (c.fromTheOpening) {
             fault.emplace(data.path(), c.fault);
@@ -1481,10 +1484,9 @@ TEST_F(FileSystemFaultTests, KeptWritesThatCannotBeReadAreSetAsideAndTheFileGoes
     const auto aside = kept.front().parent_path() / (kept.front().stem().stem().string() + ".pending.damaged-1.sqlite");
     EXPECT_EQ(readFile(aside), std::string(8192, '\xff'));
     EXPECT_THAT(keptWrites(runtime.path()), IsEmpty());
-    EXPECT_THAT(recorder->messages(),
-                Contains(StartsWith("The writes kept for the database file " + path.string() + " in " +
-                                    kept.front().string() + " cannot be read; they are set aside as " +
-                                    aside.string())));
+    EXPECT_THAT(recorder->messages(), Contains(StartsWith("The writes kept for the database file " + path.string() +
+                                                          " in " + kept.front().string() +
+                                                          " cannot be read; they are set aside as " + aside.string())));
 }
 
 TEST_F(FileSystemFaultTests, WritesAreKeptOnlyInAFolderOfTheUsersAlone) {
@@ -1651,6 +1653,27 @@ TEST_F(FileSystemFaultTests, AChatBegunWhileTheFileDidNotAnswerGoesOnInTheChatTh
     EXPECT_EQ(restarted->loadSession(chat)->messages, std::vector<RuvoDomain::SessionMessage>{sessionMessage(51)});
 }
 
+TEST_F(FileSystemFaultTests, AChatBegunInASessionThatNeverReadTheFileKeepsItsMessagesAtTheNextStart) {
+    const auto path = file();
+    storeHistory(path);
+    const ChatID begun(id(50));
+    const AnyChatMessage typed = message(UserQuery{"typed meanwhile", {}, std::nullopt, std::nullopt}, 51, begun);
+    {
+        FileSystemFault fault(folder.path(), FileFault::cannotOpen);
+        const auto storage = openStorage(path);
+        ASSERT_EQ(chatAtAStart(*storage), std::nullopt);
+        (void)storage->createChat(begun);
+        storage->setActiveChat(begun);
+        storage->store(typed, begun);
+    }
+    // The chat shown in that session, with what was asked in it, is the one the next start shows; the file's own
+    // chat keeps its history.
+    const auto restarted = openStorage(path);
+    EXPECT_EQ(chatAtAStart(*restarted), begun);
+    EXPECT_THAT(restarted->loadMessages(begun), ElementsAre(typed));
+    EXPECT_EQ(restarted->loadMessages(chat).size(), 2u);
+}
+
 TEST_F(FileSystemFaultTests, AWriteIsDoneOnceItIsInTheLogWhateverTheFileDoes) {
     const auto path = file();
     storeHistory(path);
@@ -1706,37 +1729,54 @@ TEST_F(FileSystemFaultTests, WritesKeptWhileAnotherDatabaseOrNoneStoodInTheFiles
     struct Case {
         const char* name;
         bool another;
+        bool afterTheClose; // met by the next start alone: the kept writes stand without the history they were made on
     };
-    for (const Case& c : {Case{"another database in the file's place", true}, Case{"no file at its path", false}}) {
+    for (const Case& c :
+         {Case{"another database in the file's place", true, false}, Case{"no file at its path", false, false},
+          Case{"another database in the file's place after the close", true, true},
+          Case{"no file at its path after the close", false, true}}) {
         SCOPED_TRACE(c.name);
         TemporaryFolder data;
         const auto path = caseWithHistory(data);
         FileSystemFault fault(data.path(), FileFault::none);
-        {
-            const auto storage = openStorage(path);
-            EXPECT_EQ(storage->loadMessages(chat).size(), 2u);
+        const auto replace = [&] {
             std::filesystem::rename(path, data.path() / "moved.sqlite");
             if (c.another) {
                 const auto copy = folder.path() / "copy.sqlite";
                 {
                     DatabaseAppStorage other(URL::fileURL(copy));
                     (void)other.createChat(othersChat);
-                    other.store(AnyChatMessage(ChatMessage<UserQuery>(
-                                    MessageID(id(40)), othersChat, turn,
-                                    UserQuery{"the other's", {}, std::nullopt, std::nullopt})),
+                    other.store(AnyChatMessage(
+                                    ChatMessage<UserQuery>(MessageID(id(40)), othersChat, turn,
+                                                           UserQuery{"the other's", {}, std::nullopt, std::nullopt})),
                                 othersChat);
                 }
                 std::filesystem::rename(copy, path);
             }
-            // The file now at the path cannot take the session's history, nor the writes made on it, up to the close.
+        };
+        {
+            const auto storage = openStorage(path);
+            EXPECT_EQ(storage->loadMessages(chat).size(), 2u);
+            if (!c.afterTheClose) {
+                replace();
+            }
+            // The file at the path cannot take the writes made on the session's history, up to the close.
             fault.set(FileFault::full);
             storage->store(user("kept", 20), chat);
             storage->storeVote(RuvoDomain::ReplyVote::up, turn, chat);
         }
+        if (c.afterTheClose) {
+            replace();
+        }
         fault.set(FileFault::none);
         const auto restarted = openStorage(path);
-        EXPECT_THAT(restarted->loadMessages(chat),
-                    ElementsAre(user("What takes space?", 10), reply("Your caches.", 11), user("kept", 20)));
+        if (c.afterTheClose) {
+            // The history stays in the file moved away; what the session wrote is in its chat at the path.
+            EXPECT_THAT(restarted->loadMessages(chat), ElementsAre(user("kept", 20)));
+        } else {
+            EXPECT_THAT(restarted->loadMessages(chat),
+                        ElementsAre(user("What takes space?", 10), reply("Your caches.", 11), user("kept", 20)));
+        }
         EXPECT_EQ(restarted->loadVotes(chat), (ReplyFeedbackStorageType::Votes{{turn, RuvoDomain::ReplyVote::up}}));
         EXPECT_EQ(restarted->loadMessages(othersChat).size(), c.another ? 1u : 0u);
         EXPECT_THAT(recorder->messages(), Not(Contains(AnyOf(HasSubstr("Dropped"), HasSubstr("Lost")))));
