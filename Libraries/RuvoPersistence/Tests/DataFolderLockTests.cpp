@@ -330,20 +330,26 @@ TEST(DataFolderLock, ALockIsMadeAsTheFileSystemsServerAnswersItsLink) {
     }
 }
 
-TEST(DataFolderLock, OfTwoStartsAtOnceExactlyOneHoldsTheFolderWhateverTheOrderOfTheirSteps) {
-    struct Case {
-        const char* name;
-        /// What an earlier copy left; empty: nothing.
-        std::string left;
-        /// The folder itself cannot be locked, as on NFS: the lock file alone decides.
-        bool folderUnlockable;
-    };
-    const Case cases[] = {
+/// A folder as two starts at once may find it.
+struct FolderTwoStartsMeet {
+    const char* name;
+    /// What an earlier copy left; empty: nothing.
+    std::string left;
+    /// The folder itself cannot be locked, as on NFS: the lock file alone decides.
+    bool folderUnlockable;
+};
+
+std::vector<FolderTwoStartsMeet> foldersTwoStartsMeet() {
+    return {
         {"a fresh folder", "", false},
         {"a lock file its killed copy left", lockLine("2147483647"), false},
         {"a fresh folder that cannot be locked itself", "", true},
         {"a lock file its killed copy left in a folder that cannot be locked itself", lockLine("2147483647"), true},
     };
+}
+
+TEST(DataFolderLock, OfTwoStartsAtOnceExactlyOneHoldsTheFolderWhateverTheOrderOfTheirSteps) {
+    const auto cases = foldersTwoStartsMeet();
     constexpr int rounds = 200;
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
@@ -452,19 +458,7 @@ bool runWithAStepBetween(const std::function<void()>& first, int step, const std
 }
 
 TEST(DataFolderLock, ASecondStartBetweenAnyTwoStepsOfTheFirstLetsExactlyOneHoldTheFolderAndNamesIt) {
-    struct Case {
-        const char* name;
-        /// What an earlier copy left; empty: nothing.
-        std::string left;
-        /// The folder itself cannot be locked, as on NFS: the lock file alone decides.
-        bool folderUnlockable;
-    };
-    const Case cases[] = {
-        {"a fresh folder", "", false},
-        {"a lock file its killed copy left", lockLine("2147483647"), false},
-        {"a fresh folder that cannot be locked itself", "", true},
-        {"a lock file its killed copy left in a folder that cannot be locked itself", lockLine("2147483647"), true},
-    };
+    const auto cases = foldersTwoStartsMeet();
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         const Testing::TemporaryFolder scratch;

@@ -607,6 +607,19 @@ protected:
         storage->store(reply("Your caches.", 11), chat);
     }
 
+    /// The active chat with three questions and their answers, stored and closed; answers what was stored.
+    std::vector<AnyChatMessage> storeExchanges(const std::filesystem::path& path) {
+        std::vector<AnyChatMessage> history;
+        const auto storage = openStorage(path);
+        (void)storage->createChat(chat);
+        storage->setActiveChat(chat);
+        for (int n = 0; n < 6; ++n) {
+            history.push_back(n % 2 == 0 ? user("question", 10 + n) : reply("answer", 10 + n));
+            storage->store(history.back(), chat);
+        }
+        return history;
+    }
+
     /// A new case of a table: the log recorded afresh, and the history stored in a file of `data`; answers its path.
     std::filesystem::path caseWithHistory(const TemporaryFolder& data) {
         recordAfresh();
@@ -2051,16 +2064,7 @@ TEST_F(FileSystemFaultTests, CrashImagesOfATransactionWhosePagesSpilledShowEvery
 
 TEST_F(FileSystemFaultTests, AFileWhoseIndexPointsNowhereWhileItsQuickCheckPassesIsSetAsideAndItsChatShowsWhole) {
     const auto path = file();
-    std::vector<AnyChatMessage> history;
-    {
-        const auto storage = openStorage(path);
-        (void)storage->createChat(chat);
-        storage->setActiveChat(chat);
-        for (int n = 0; n < 6; ++n) {
-            history.push_back(n % 2 == 0 ? user("question", 10 + n) : reply("answer", 10 + n));
-            storage->store(history.back(), chat);
-        }
-    }
+    auto history = storeExchanges(path);
     {
         // Two writers that knew nothing of each other left the questions' index and the answers' each in the other's
         // place: every page is whole, and a question looked up by its message finds nothing.
@@ -2094,16 +2098,7 @@ TEST_F(FileSystemFaultTests, AFileWhoseSchemaSQLiteCannotReadYieldsItsChatFromIt
     // A write torn by a crash can leave a schema no statement can be prepared against, while every table's pages
     // still hold their rows (the journal in memory, the file in a folder that takes no journal).
     const auto path = file();
-    std::vector<AnyChatMessage> history;
-    {
-        const auto storage = openStorage(path);
-        (void)storage->createChat(chat);
-        storage->setActiveChat(chat);
-        for (int n = 0; n < 6; ++n) {
-            history.push_back(n % 2 == 0 ? user("question", 10 + n) : reply("answer", 10 + n));
-            storage->store(history.back(), chat);
-        }
-    }
+    auto history = storeExchanges(path);
     {
         const auto db = Database::open(path);
         db->execute("PRAGMA writable_schema = ON");
