@@ -156,6 +156,10 @@ void DatabaseAppStorage::deleteChat(const ChatID& chat) {
     }
 }
 
+bool DatabaseAppStorage::settled() {
+    return databaseManager_.settled();
+}
+
 std::vector<RuvoDomain::Chat> DatabaseAppStorage::loadAllChats() {
     return databaseManager_.performRead([](Database& db) {
         std::vector<RuvoDomain::Chat> chats;

@@ -38,6 +38,8 @@ public:
     void setActiveChat(const std::optional<RuvoDomain::Phantom<RuvoDomain::Chat, RuvoDomain::UUID>>& chat) override;
     [[nodiscard]] std::optional<RuvoDomain::Phantom<RuvoDomain::Chat, RuvoDomain::UUID>> loadActiveChatID() override;
     void whenHistoryRead(std::function<void()> then) override;
+    /// Waits until the file has had its try at everything the storage was given (see `DatabaseManager::settled`).
+    bool settled();
 
     /// Replaces the chat's session metadata and its whole set of session messages.
     void saveSession(const RuvoDomain::HarnessSession& session) override;

@@ -164,7 +164,7 @@ public:
         Store::Write write = make();
         std::unique_lock lock(mutex_);
         // Decided on the history read, not on one not yet read: the first reading is waited for as reads wait for it.
-        (void)awaitFile(lock, 1);
+        (void)awaitFile(lock, 1, looked_);
         if (joined_) {
             write = Store::movedToChat(write, joined_->first, joined_->second);
         }
@@ -184,11 +184,13 @@ public:
         return changed;
     }
 
-    /// Answers `read` from the view once a try of the file has followed it (what other connections committed, what
-    /// stands at the path, the log taken, the first reading before all) or the file has stopped answering.
+    /// Answers `read` from the view once a try of the file has looked at it and the view followed (what stands at the
+    /// path, what other connections committed, the first reading before all), or the file has stopped answering. The
+    /// view holds the log already: the read waits for no write of the file, neither a try's after its look nor the
+    /// try under way, whose look serves it.
     std::any read(const Read& read) {
         std::unique_lock lock(mutex_);
-        (void)awaitFile(lock, ++requested_);
+        (void)awaitFile(lock, underWay_ > served_ ? underWay_ : ++requested_, looked_);
         try {
             return read(*view_);
         } catch (...) {
@@ -203,6 +205,11 @@ public:
     bool foundDamaged() {
         std::unique_lock lock(mutex_);
         return foundDamaged(lock);
+    }
+
+    bool settled() {
+        std::unique_lock lock(mutex_);
+        return awaitFile(lock, ++requested_, served_);
     }
 
     void whenRead(std::function<void()> then) {
@@ -274,21 +281,21 @@ private:
     bool foundDamaged(std::unique_lock<std::mutex>& lock) {
         const std::size_t before = setAside_;
         suspect_ = true;
-        (void)awaitFile(lock, ++requested_);
+        (void)awaitFile(lock, ++requested_, served_);
         return setAside_ != before;
     }
 
-    /// Waits until the file's thread has served try `request`, for as long as the file answers: a call answered,
-    /// however slowly, is progress; none answered for `answerWait` is a file that stopped answering. Answers whether
-    /// the try was served.
-    bool awaitFile(std::unique_lock<std::mutex>& lock, std::uint64_t request) {
+    /// Waits until `done` (the tries looked at or served) reaches try `request`, for as long as the file answers: a
+    /// call answered, however slowly, is progress; none answered for `answerWait` is a file that stopped answering.
+    /// Answers whether it did.
+    bool awaitFile(std::unique_lock<std::mutex>& lock, std::uint64_t request, const std::uint64_t& done) {
         changed_.notify_all();
-        if (served_ >= request) {
+        if (done >= request) {
             return true;
         }
         std::uint64_t calls = FileServant::callsAnswered();
         auto since = clock_->now();
-        while (served_ < request && !closing_) {
+        while (done < request && !closing_) {
             changed_.wait_for(lock, std::chrono::milliseconds(5));
             const auto now = clock_->now();
             if (const std::uint64_t answered = FileServant::callsAnswered(); answered != calls) {
@@ -298,13 +305,13 @@ private:
                 return false;
             }
         }
-        return served_ >= request;
+        return done >= request;
     }
 
     void tryAgain() {
         std::unique_lock lock(mutex_);
         if (!log_.empty() || !fileRead_) {
-            (void)awaitFile(lock, ++requested_);
+            (void)awaitFile(lock, ++requested_, served_);
         }
     }
 
@@ -348,13 +355,16 @@ private:
                 break;
             }
             const std::uint64_t serving = requested_;
+            underWay_ = serving;
             const bool closing = closing_;
             lock.unlock();
-            takeLog(closing);
+            // The first try's reads wait for what earlier closes kept on the file's file system, taken after it.
+            takeLog(first ? 0 : serving, closing);
             if (first && takeKept(true)) {
-                takeLog(closing);
+                takeLog(0, closing);
             }
             lock.lock();
+            looked_ = std::max(looked_, serving);
             served_ = serving;
             changed_.notify_all();
             if (closing) {
@@ -397,10 +407,10 @@ private:
         return true;
     }
 
-    /// One try of the file: what stands at the path takes what it needs of the view and the log. At the close, the
-    /// file is read back as far as the session wrote it: damage there would cost the next start what the session
-    /// showed.
-    void takeLog(bool closing) {
+    /// One try of the file: what stands at the path takes what it needs of the view and the log; reads asked before
+    /// try `answering` may answer once the view follows the file. At the close, the file is read back as far as the
+    /// session wrote it: damage there would cost the next start what the session showed.
+    void takeLog(std::uint64_t answering, bool closing) {
         std::unique_ptr<Database> salvage;
         bool confirmed = false;
         bool viewOfTheDamaged = false; // the view numbers the damaged file's records as it did
@@ -433,9 +443,12 @@ private:
                     // put in its place later is another, not this one unread. Its history shows even where it
                     // cannot take the log.
                     fileIdentity_ = standing;
-                    if (!fileRead()) {
+                    // What another connection committed, since the view last followed the file or while the session
+                    // was not connected to it, is the file's too: the view follows it, and reads may answer.
+                    if (!fileRead() || dataVersion_ != dataVersion(*file_.db)) {
                         readView(*file_.db);
                     }
+                    lookedAt(answering);
                     const std::size_t written = writeLog(*file_.db);
                     if (closing) {
                         checkWritten(*file_.db);
@@ -446,10 +459,6 @@ private:
                     }
                 } else {
                     line = takeView(*file_.db, missing, waited, salvage.get(), viewOfTheDamaged);
-                }
-                // What another connection committed, since the view last followed the file or while the session was
-                // not connected to it, is the file's too: the view follows it.
-                if (!same || !fileRead() || dataVersion_ != dataVersion(*file_.db)) {
                     readView(*file_.db);
                 }
                 fileIdentity_ = standing;
@@ -487,6 +496,13 @@ private:
     bool fileRead() {
         const std::lock_guard lock(mutex_);
         return fileRead_;
+    }
+
+    /// Reads asked before try `answering` may answer: the view follows the file as it stands.
+    void lookedAt(std::uint64_t answering) {
+        const std::lock_guard lock(mutex_);
+        looked_ = std::max(looked_, answering);
+        changed_.notify_all();
     }
 
     /// Whether the file at the path, as the last try found it, holds the view's history.
@@ -845,7 +861,9 @@ private:
     std::unique_ptr<Database> view_;
     std::vector<Store::LogEntry> log_;
     std::uint64_t requested_ = 1; // the start's reading of the file
-    std::uint64_t served_ = 0;
+    std::uint64_t underWay_ = 0;  // the try the file's thread took last
+    std::uint64_t looked_ = 0;    // tries whose look at the file the view follows; reads wait for these
+    std::uint64_t served_ = 0;    // tries ended, the log taken as far as the file could
     bool closing_ = false;
     bool abandoned_ = false;
     bool writerEnded_ = false;
@@ -965,6 +983,10 @@ std::any DatabaseManager::readAny(const Read& read) {
 
 bool DatabaseManager::foundDamaged() {
     return session_ && session_->foundDamaged();
+}
+
+bool DatabaseManager::settled() {
+    return !session_ || session_->settled();
 }
 
 void DatabaseManager::whenRead(std::function<void()> then) {

@@ -36,10 +36,11 @@ using Write = std::vector<Change>;
 /// Made for a file, it follows three rules, each in one place:
 /// - The session's writes are its own ordered log, of data. A write is done once it ran on the session's view (the
 ///   file as first read, with every write of the session since) and joined the log; it never waits for the file.
-///   Reads answer from the view once the file has been read and has taken what was asked of it before them, for as
-///   long as the file answers (a call of it answered, however slowly); before the first reading has ended nothing is
-///   answered from a history not yet read. What a write throws on the view (a constraint) is the record's own and
-///   reaches the caller; nothing of it is kept.
+///   Reads answer from the view once a try begun after them, or the one under way, has looked at the file and the
+///   view follows it (what stands at the path, what other connections committed), for as long as the file answers (a
+///   call of it answered, however slowly), without waiting for the file to take the log; before the first reading has
+///   ended nothing is answered from a history not yet read. What a write throws on the view (a constraint) is the
+///   record's own and reaches the caller; nothing of it is kept.
 /// - The file follows the log, in order, on a thread of its own: what it does not take stays in the log, which
 ///   memory alone bounds. Records already in the file (a COMMIT that failed after writing) are taken as written.
 /// - What stands at the path decides what the file takes: the same file the log; a missing, new or other chat
@@ -116,6 +117,9 @@ public:
     /// what it still yields, so that the read may be made again. Otherwise, and for an opener, the records are as
     /// the file holds them.
     [[nodiscard]] bool foundDamaged();
+    /// Waits until a try of the file begun now has ended, for as long as the file answers: answers whether it did.
+    /// The file then holds the log as far as it could take it; for an opener, at once.
+    bool settled();
     /// Runs `then` once the file has been read (at once when it has, and for an opener), on whatever thread reads it.
     void whenRead(std::function<void()> then);
     /// What names the database in the store's lines: "the database file <path>", or "the database".

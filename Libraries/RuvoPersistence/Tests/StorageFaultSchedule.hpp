@@ -316,7 +316,7 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
     std::vector<std::string> lastShown[2];
     std::uint64_t mayLackBefore = 0;
     std::uint64_t lostToDamageBefore = 0; // written before a damage the session had not read the file whole for
-    bool readWhole = true; // this session's last reads showed every record
+    bool readWhole = true;                // this session's last reads showed every record
     std::optional<std::pair<std::uint64_t, std::string>> lastCard;
     std::optional<std::pair<std::uint64_t, std::optional<Vote>>> lastVote; // none: withdrawn
     const ChatID thirdChat(id(6));
@@ -375,9 +375,9 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
         if (FaultyFileSystem::shared().current() != Fault::none || stalledThisSession || ++writes % 3 != 0) {
             return;
         }
-        // The file answers: once it has had its try at the write (a read follows one), it holds the whole log.
+        // The file answers: once it has had its try at the write, it holds the whole log.
         try {
-            (void)storage->loadAllChats();
+            (void)storage->settled();
             std::vector<std::string> expected;
             for (const auto& w : written[chat]) {
                 if (isText(w.shown) && w.n >= mayLackBefore) {
@@ -640,7 +640,7 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
             // again: no access of the file goes on unaware of the damage. A hot journal left by a COMMIT that failed
             // would mend it at the next opening. It comes between tries of the file, so that what is kept aside is
             // the image taken here.
-            guarded("a read before the damage", [&] { (void)storage->loadAllChats(); });
+            guarded("the try before the damage", [&] { (void)storage->settled(); });
             std::error_code failed;
             if (std::filesystem::file_size(path, failed) < 4096 || failed ||
                 std::filesystem::exists(path.native() + "-journal")) {
@@ -666,8 +666,9 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
                                                  : (std::uint8_t(header[16]) << 8 | std::uint8_t(header[17]));
                 const std::uintmax_t size = std::filesystem::file_size(path);
                 const std::string garbage(step == ScheduleStep::damage ? pageSize - sizeof header : pageSize, '\xff');
-                file.seekp(step == ScheduleStep::damage ? std::streamoff(sizeof header)
-                                                        : std::streamoff(size / pageSize - 1) * std::streamoff(pageSize));
+                file.seekp(step == ScheduleStep::damage
+                               ? std::streamoff(sizeof header)
+                               : std::streamoff(size / pageSize - 1) * std::streamoff(pageSize));
                 file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
                 file.seekp(24);
                 file.write("\x7f\x7f\x7f\x7f", 4);

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <random>
 #include <set>
@@ -1701,6 +1702,31 @@ TEST_F(FileSystemFaultTests, AWriteIsDoneOnceItIsInTheLogWhateverTheFileDoes) {
     EXPECT_EQ(steady->shown(), before);
     EXPECT_EQ(storage->loadMessages(chat).size(), 6u);
     link->comeBack();
+}
+
+TEST_F(FileSystemFaultTests, AReadWaitsForTheFileToBeLookedAtNotForItToTakeTheWritesBeforeIt) {
+    const auto path = file();
+    storeHistory(path);
+    const auto storage = openUnsettled(path);
+    ASSERT_EQ(storage->loadMessages(chat).size(), 2u);
+    // A network home that answers every call, each write of the file held until the read after the turn has
+    // answered: the view holds the turn, so the read has only the file looked at for what others committed.
+    std::promise<void> answered;
+    const std::shared_future<void> read = answered.get_future().share();
+    std::atomic<bool> heldInVain = false;
+    FileSystemFault fault(folder.path(), FileFault::none);
+    FaultyFileSystem::shared().setOnWrite([&](const char*) {
+        if (!heldInVain && read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            heldInVain = true;
+        }
+    });
+    storeTurn(*storage, 20);
+    EXPECT_EQ(storage->loadMessages(chat).size(), 4u);
+    answered.set_value();
+    EXPECT_TRUE(storage->settled());
+    FaultyFileSystem::shared().setOnWrite({});
+    EXPECT_FALSE(heldInVain) << "the read waited for a write of the file";
+    EXPECT_EQ(storedQuestions(path), (std::vector<std::string>{"What takes space?", "question"}));
 }
 
 TEST_F(FileSystemFaultTests, ADeletionTheFileCouldNotTakeHoldsThroughTheCloseThatKeepsItAndTheStartsAfter) {

@@ -4,9 +4,9 @@
 
 #include <RuvoPersistence/DatabaseAppStorage.hpp>
 
-#include <RuvoDomain/Chat/AnyChatMessage.hpp>
 #include <RuvoDomain/Cards/ConfirmationCard.hpp>
 #include <RuvoDomain/Cards/FolderCard.hpp>
+#include <RuvoDomain/Chat/AnyChatMessage.hpp>
 
 #include <Platform/Foundation/JSONCoding.hpp>
 #include <Platform/SQLite/Database.hpp>
@@ -40,9 +40,9 @@ private:
 };
 
 /// Waits until the storage's file has had its try at everything the storage was given: a write is done once it is in
-/// the storage's log, and a read follows a try of the file.
+/// the storage's log, and a read waits only for the file to be looked at.
 inline void settle(RuvoDomain::ChatStorageType& storage) {
-    (void)storage.loadAllChats();
+    (void)dynamic_cast<DatabaseAppStorage&>(storage).settled();
 }
 
 /// A chat storage whose every write returns once the file has had its try at it, as writes did when they waited for
