@@ -225,6 +225,9 @@ TEST_F(DatabaseManagerTests, TheChatFileIsReachedByAChildProcessAloneSoThatAMoun
         const std::string target = std::filesystem::read_symlink(each.path(), ignored).string();
         EXPECT_FALSE(target.starts_with(file.string())) << target;
     }
+    // A read answers from the view once the file was looked at: the write reaches the file by the try settled waits
+    // for.
+    ASSERT_TRUE(manager.settled());
     const auto stored = Database::open(file);
     EXPECT_EQ(*stored->fetchOne("SELECT COUNT(*) FROM chat")->operator[](0).integer(), 1);
 }
