@@ -337,6 +337,18 @@ struct FolderTwoStartsMeet {
     std::string left;
     /// The folder itself cannot be locked, as on NFS: the lock file alone decides.
     bool folderUnlockable;
+
+    /// The calls a start makes in such a folder.
+    [[nodiscard]] DataFolderLock::Calls calls() const {
+        DataFolderLock::Calls calls;
+        if (folderUnlockable) {
+            calls.lockFolder = [](int, int) {
+                errno = ENOLCK;
+                return -1;
+            };
+        }
+        return calls;
+    }
 };
 
 std::vector<FolderTwoStartsMeet> foldersTwoStartsMeet() {
@@ -355,13 +367,7 @@ TEST(DataFolderLock, OfTwoStartsAtOnceExactlyOneHoldsTheFolderWhateverTheOrderOf
         SCOPED_TRACE(each.name);
         const Testing::TemporaryFolder scratch;
         const auto folder = scratch.path() / "RuvoChat";
-        DataFolderLock::Calls calls;
-        if (each.folderUnlockable) {
-            calls.lockFolder = [](int, int) {
-                errno = ENOLCK;
-                return -1;
-            };
-        }
+        DataFolderLock::Calls calls = each.calls();
         int bothHeld = 0;
         int neitherHeld = 0;
         std::vector<std::string> outcomes;
@@ -463,13 +469,7 @@ TEST(DataFolderLock, ASecondStartBetweenAnyTwoStepsOfTheFirstLetsExactlyOneHoldT
         SCOPED_TRACE(each.name);
         const Testing::TemporaryFolder scratch;
         const auto folder = scratch.path() / "RuvoChat";
-        DataFolderLock::Calls calls;
-        if (each.folderUnlockable) {
-            calls.lockFolder = [](int, int) {
-                errno = ENOLCK;
-                return -1;
-            };
-        }
+        DataFolderLock::Calls calls = each.calls();
         bool stepsLeft = true;
         for (int step = 1; stepsLeft; ++step) {
             SCOPED_TRACE("the second start before the first's step " + std::to_string(step));
