@@ -139,8 +139,7 @@ DatabaseAppStorage::DatabaseAppStorage(const Platform::Foundation::URL& fileURL,
     : databaseManager_(fileURL, std::move(prepare), std::move(clock)), logger_(persistenceLogger()),
       now_(std::move(now)) {}
 
-DatabaseAppStorage::DatabaseAppStorage(Now now)
-    : databaseManager_(DatabaseManager::memoryOpener()), logger_(persistenceLogger()), now_(std::move(now)) {}
+DatabaseAppStorage::DatabaseAppStorage(Now now) : logger_(persistenceLogger()), now_(std::move(now)) {}
 
 RuvoDomain::Chat DatabaseAppStorage::createChat(const ChatID& chat) {
     databaseManager_.performWrite([&] { return Write{Change::insert(Chat{databaseID(chat), now_()})}; });

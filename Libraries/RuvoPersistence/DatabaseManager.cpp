@@ -8,6 +8,7 @@
 
 #include <Platform/Concurrency/CancellationError.hpp>
 #include <Platform/Concurrency/ContinuousClock.hpp>
+#include <Platform/Concurrency/Task.hpp>
 #include <Platform/Core/Error.hpp>
 #include <Platform/Foundation/FileServant.hpp>
 #include <Platform/Foundation/PrivateFolder.hpp>
@@ -17,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <filesystem>
@@ -37,6 +39,7 @@ using Platform::Foundation::FileServant;
 using Platform::SQLite::Database;
 using Platform::SQLite::DatabaseError;
 using Platform::SQLite::DatabaseValue;
+using RuvoLoggingCore::LogLevel;
 namespace ServedFiles = Platform::Foundation::ServedFiles;
 
 /// How a refusal of the chat folder's lock begins; the line that logged it named the folder and why.
@@ -52,29 +55,13 @@ private:
     std::string why_;
 };
 
-std::shared_ptr<Platform::SQLite::DatabaseQueue> openAndMigrate(const DatabaseManager::Opener& opener) {
-    auto queue = opener();
-    queue->inDatabase([](Database& db) { chatDatabaseMigrator().migrate(db); });
-    return queue;
+template <typename What> void log(const What& what, const std::string& line) {
+    persistenceLogger().log(what, line);
 }
 
 std::unique_ptr<Database> migrated(std::unique_ptr<Database> db) {
     chatDatabaseMigrator().migrate(*db);
     return db;
-}
-
-/// Makes the folder of `path` and sets it to the user's alone; answers why its mode could not be set, if it could not.
-std::optional<std::string> makeFolder(const std::filesystem::path& path) {
-    const auto folder = path.parent_path();
-    if (folder.empty()) {
-        return std::nullopt;
-    }
-    Platform::Foundation::makePrivateFolders(folder);
-    // The chats are the user's alone, whatever the umask made of the folder or what set it wider since.
-    if (auto failed = DataFolderLock::restoreFolderMode(folder)) {
-        return "Failed to set the database folder " + folder.string() + " to mode 0700: " + *failed;
-    }
-    return std::nullopt;
 }
 
 /// A failure's description without the statement it met, which says nothing of the storage.
@@ -90,27 +77,6 @@ struct OpenFile {
     std::unique_ptr<Database> db;
     std::shared_ptr<const void> pathHold;
 };
-
-/// Makes the chat folder, asks the folder's lock and creates or opens the database file in it, by a path SQLite
-/// can take; answers why the folder's mode could not be set, if it could not. Throws what failed.
-OpenFile openChatFolderFile(const std::filesystem::path& path, const DatabaseManager::Preparation& prepare,
-                            std::optional<std::string>& folderModeFailure) {
-    if (const auto folder = path.parent_path(); !folder.empty()) {
-        Platform::Foundation::makePrivateFolders(folder);
-        // A folder the lock refuses is left as it is: neither its mode nor its files are touched.
-        if (auto refused = DataFolderLock::beforeWritingIn(folder)) {
-            throw FolderRefused(std::string(folderRefusal) + ": " + *refused);
-        }
-    }
-    folderModeFailure = makeFolder(path);
-    Platform::Foundation::makePrivateFile(path);
-    auto [name, hold] = Store::sqliteName(path);
-    OpenFile opened{Database::open(name), std::move(hold)};
-    if (prepare) {
-        prepare(*opened.db);
-    }
-    return opened;
-}
 
 /// The view before the file is read: the session's records alone, which may refer to the file's rows.
 std::unique_ptr<Database> unreadView() {
@@ -137,8 +103,7 @@ std::string keyText(const DatabaseValue& key) {
 class DatabaseManager::Session : public std::enable_shared_from_this<Session> {
 public:
     Session(std::filesystem::path path, Preparation prepare, Clock clock)
-        : path_(std::move(path)), prepare_(std::move(prepare)), clock_(std::move(clock)), logger_(persistenceLogger()),
-          view_(unreadView()) {
+        : path_(std::move(path)), prepare_(std::move(prepare)), clock_(std::move(clock)), view_(unreadView()) {
         Platform::SQLite::installServedFileSystem();
     }
 
@@ -176,8 +141,7 @@ public:
         }
         log_.push_back({std::move(write), !fileRead_});
         if (log_.size() % waitingLogStep == 0) {
-            logger_.log(RuvoLoggingCore::LogLevel::warning,
-                        std::to_string(log_.size()) + " writes wait in memory for the database file " + path_.string());
+            log(LogLevel::warning, std::to_string(log_.size()) + " writes wait in memory for " + name());
         }
         ++requested_;
         changed_.notify_all();
@@ -223,7 +187,7 @@ public:
         then();
     }
 
-    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+    [[nodiscard]] std::string name() const { return "the database file " + path_.string(); }
 
     void close() {
         if (timer_) {
@@ -235,17 +199,16 @@ public:
             }
         }
         std::unique_lock lock(mutex_);
-        closing_ = true;
+        phase_ = Phase::closing;
         ++requested_;
         changed_.notify_all();
-        const bool ended = changed_.wait_for(lock, closeWait, [this] { return writerEnded_; });
+        const bool ended = changed_.wait_for(lock, closeWait, [this] { return phase_ == Phase::ended; });
         if (!log_.empty()) {
             // A refused folder's owner and mode were said once, when it was first met.
             const std::string why = !ended                                    ? "it did not answer within the close"
                                     : lastFailure_.starts_with(folderRefusal) ? std::string(folderRefusal)
                                                                               : lastFailure_;
-            std::string writes =
-                "the " + std::to_string(log_.size()) + " writes that waited for the database file " + path_.string();
+            std::string writes = "the " + std::to_string(log_.size()) + " writes that waited for " + name();
             // The log is written on the history it was made on: a file at the path that does not hold that history
             // takes it first, as a try would have given it.
             std::vector<Store::LogEntry> keeping;
@@ -263,15 +226,15 @@ public:
                 kept_ ? kept_->keep(keeping, ended)
                       : std::unexpected(std::string("the place to keep them was not found before the close"));
             if (kept) {
-                logger_.log(RuvoLoggingCore::LogLevel::warning, "Kept " + writes + " in " + kept->string() + because +
-                                                                    "; they are written to it at the next start");
+                log(LogLevel::warning, "Kept " + writes + " in " + kept->string() + because +
+                                           "; they are written to it at the next start");
             } else {
-                logger_.log(RuvoLoggingCore::LogLevel::error,
-                            "Lost " + writes + because + "; they could not be kept elsewhere: " + kept.error());
+                log(LogLevel::error,
+                    "Lost " + writes + because + "; they could not be kept elsewhere: " + kept.error());
             }
         }
         // A writer held in the file's mount stops when it comes back; nothing waits for it.
-        abandoned_ = true;
+        phase_ = Phase::abandoned;
         changed_.notify_all();
     }
 
@@ -295,7 +258,7 @@ private:
         }
         std::uint64_t calls = FileServant::callsAnswered();
         auto since = clock_->now();
-        while (done < request && !closing_) {
+        while (done < request && phase_ == Phase::open) {
             changed_.wait_for(lock, std::chrono::milliseconds(5));
             const auto now = clock_->now();
             if (const std::uint64_t answered = FileServant::callsAnswered(); answered != calls) {
@@ -315,10 +278,10 @@ private:
         }
     }
 
-    /// The writes the file has not taken yet, oldest first.
-    std::vector<Store::LogEntry> pending() {
+    /// Answers `f()`, run with the mutex held.
+    template <typename F> auto locked(F&& f) {
         const std::lock_guard lock(mutex_);
-        return log_;
+        return f();
     }
 
     /// The file holds the first `count` writes of the log.
@@ -333,30 +296,25 @@ private:
     void follow() {
         // Every call into the file's folder is made by a child process: a mount that stops answering holds it, while
         // this thread can still be left behind and the process end.
-        const auto servant = std::make_shared<FileServant>([logger = logger_, path = path_](int error) {
-            logger.log(
-                std::system_error(error, std::generic_category(), "cannot start the process that makes file calls"),
+        const auto servant = std::make_shared<FileServant>([path = path_](int error) {
+            log(std::system_error(error, std::generic_category(), "cannot start the process that makes file calls"),
                 "The database file " + path.string() +
                     " is reached from this process, which a mount that stops answering holds until it answers");
         });
         const FileServant::Use served(servant.get());
         // What earlier closes kept away from the file's own file system shows before the file is read; what they kept
         // on it, once the file has answered.
-        Store::KeptWrites kept = Store::KeptWrites::find(path_);
-        {
-            const std::lock_guard lock(mutex_);
-            kept_ = std::move(kept);
-        }
+        locked([&, kept = Store::KeptWrites::find(path_)]() mutable { kept_ = std::move(kept); });
         takeKept(false);
         std::unique_lock lock(mutex_);
         for (bool first = true;; first = false) {
-            changed_.wait(lock, [this] { return requested_ > served_ || abandoned_; });
-            if (abandoned_) {
+            changed_.wait(lock, [this] { return requested_ > served_ || phase_ == Phase::abandoned; });
+            if (phase_ == Phase::abandoned) {
                 break;
             }
             const std::uint64_t serving = requested_;
             underWay_ = serving;
-            const bool closing = closing_;
+            const bool closing = phase_ != Phase::open;
             lock.unlock();
             // The first try's reads wait for what earlier closes kept on the file's file system, taken after it.
             takeLog(first ? 0 : serving, closing);
@@ -376,20 +334,17 @@ private:
         file_.db.reset();
         stale_.reset();
         lock.lock();
-        writerEnded_ = true;
+        phase_ = Phase::ended;
         changed_.notify_all();
     }
 
     /// Puts what earlier closes kept in the places on the file's file system, or in the others, before the session's
     /// writes; answers whether there was any.
     bool takeKept(bool onFilesFileSystem) {
-        Store::KeptWrites kept = [&] {
-            const std::lock_guard lock(mutex_);
-            return *kept_;
-        }();
+        Store::KeptWrites kept = locked([&] { return *kept_; });
         Store::KeptWrites::Taken taken = kept.take(onFilesFileSystem);
         for (const std::string& line : taken.lines) {
-            logger_.log(RuvoLoggingCore::LogLevel::warning, line);
+            log(LogLevel::warning, line);
         }
         const std::lock_guard lock(mutex_);
         kept_ = kept;
@@ -419,10 +374,10 @@ private:
             bool readOnly = false;
             try {
                 const auto [missing, standing] = openFile();
-                waited = pending().size();
+                waited = locked([&] { return log_.size(); });
                 if (file_.db->isReadOnly()) {
                     // Its history shows; the writes wait until it can be written.
-                    if (!fileRead() && !Store::holdsNoChats(*file_.db)) {
+                    if (!fileRead_ && !Store::holdsNoChats(*file_.db)) {
                         readView(*file_.db);
                         fileIdentity_ = standing;
                     }
@@ -431,7 +386,7 @@ private:
                                         "the file cannot be written (" + Store::whyReadOnly(path_) + ")");
                 }
                 // Once for each connection: a record the file holds as it was written stays so.
-                if (takeSuspicion() && !std::exchange(checkedWhole_, true) && damageConfirmed()) {
+                if (suspect_.exchange(false) && !std::exchange(checkedWhole_, true) && damageConfirmed()) {
                     confirmed = true;
                     throw DatabaseError(SQLITE_CORRUPT, "a record it holds cannot be read");
                 }
@@ -445,28 +400,30 @@ private:
                     fileIdentity_ = standing;
                     // What another connection committed, since the view last followed the file or while the session
                     // was not connected to it, is the file's too: the view follows it, and reads may answer.
-                    if (!fileRead() || dataVersion_ != dataVersion(*file_.db)) {
+                    if (!fileRead_ || dataVersion_ != dataVersion(*file_.db)) {
                         readView(*file_.db);
                     }
-                    lookedAt(answering);
+                    locked([&] {
+                        looked_ = std::max(looked_, answering);
+                        changed_.notify_all();
+                    });
                     const std::size_t written = writeLog(*file_.db);
                     if (closing) {
                         checkWritten(*file_.db);
                     }
                     if (!lastFailure_.empty() && written > 0) {
-                        line =
-                            "Wrote " + std::to_string(written) + " kept writes to the database file " + path_.string();
+                        line = "Wrote " + std::to_string(written) + " kept writes to " + name();
                     }
                 } else {
                     line = takeView(*file_.db, missing, waited, salvage.get(), viewOfTheDamaged);
                     readView(*file_.db);
                 }
                 fileIdentity_ = standing;
-                holdsView(true);
+                viewInFile_ = true;
                 journalLeft_.reset();
                 lastFailure_.clear();
                 if (!line.empty()) {
-                    logger_.log(RuvoLoggingCore::LogLevel::info, line);
+                    log(LogLevel::info, line);
                 }
                 removeKept();
                 return;
@@ -474,8 +431,8 @@ private:
                 const std::exception_ptr error = std::current_exception();
                 closeFile();
                 noteJournalLeft();
-                viewOfTheDamaged = fileRead() && fileIdentity_ && fileIdentity_ == Store::lookAt(path_).file;
-                holdsView(viewOfTheDamaged);
+                viewOfTheDamaged = fileRead_ && fileIdentity_ && fileIdentity_ == Store::lookAt(path_).file;
+                viewInFile_ = viewOfTheDamaged;
                 if (round == 0 && isDamage(error) && (confirmed || damageConfirmed()) &&
                     (salvage = setDamagedFileAside(error))) {
                     continue;
@@ -483,8 +440,8 @@ private:
                 // A file moved away or replaced under the try, what now stands at the path, and a first reading that
                 // failed, with a fresh connection (a file servant replaced meanwhile), are tried again at once.
                 if (const Store::PathStatus found = Store::lookAt(path_);
-                    round == 0 && ((fileIdentity_ && (found.missing || (found.file && found.file != fileIdentity_))) ||
-                                   !fileRead())) {
+                    round == 0 &&
+                    ((fileIdentity_ && (found.missing || (found.file && found.file != fileIdentity_))) || !fileRead_)) {
                     continue;
                 }
                 failed(error, waited, readOnly);
@@ -493,44 +450,21 @@ private:
         }
     }
 
-    bool fileRead() {
-        const std::lock_guard lock(mutex_);
-        return fileRead_;
-    }
-
-    /// Reads asked before try `answering` may answer: the view follows the file as it stands.
-    void lookedAt(std::uint64_t answering) {
-        const std::lock_guard lock(mutex_);
-        looked_ = std::max(looked_, answering);
-        changed_.notify_all();
-    }
-
-    /// Whether the file at the path, as the last try found it, holds the view's history.
-    void holdsView(bool holds) {
-        const std::lock_guard lock(mutex_);
-        viewInFile_ = holds;
-    }
-
-    bool takeSuspicion() {
-        const std::lock_guard lock(mutex_);
-        return std::exchange(suspect_, false);
-    }
-
     /// Once the file holds what earlier closes kept: removes it, unless a close has kept newer writes in its place.
     void removeKept() {
         std::optional<Store::KeptWrites> kept;
         {
             const std::lock_guard lock(mutex_);
-            if (keptWaiting_ > 0 || abandoned_ || !kept_) {
+            if (keptWaiting_ > 0 || phase_ == Phase::abandoned || !kept_) {
                 return;
             }
             kept = kept_;
         }
         for (const std::string& line : kept->removeTaken()) {
-            logger_.log(RuvoLoggingCore::LogLevel::info, line);
+            log(LogLevel::info, line);
         }
         const std::lock_guard lock(mutex_);
-        if (!abandoned_) {
+        if (phase_ != Phase::abandoned) {
             kept_ = std::move(kept);
         }
     }
@@ -544,7 +478,7 @@ private:
                                                     std::error_code(found.error, std::generic_category()));
         }
         if (found.file != fileIdentity_) {
-            holdsView(false);
+            viewInFile_ = false;
         }
         if (file_.db && found.file == fileIdentity_) {
             return {false, *found.file};
@@ -556,10 +490,23 @@ private:
                                                     path_.parent_path(),
                                                     std::make_error_code(std::errc::no_such_device));
         }
-        std::optional<std::string> folderModeFailure;
-        OpenFile opened = openChatFolderFile(path_, prepare_, folderModeFailure);
-        if (folderModeFailure) {
-            sayOnce(RuvoLoggingCore::LogLevel::warning, *folderModeFailure);
+        if (const auto folder = path_.parent_path(); !folder.empty()) {
+            Platform::Foundation::makePrivateFolders(folder);
+            // A folder the lock refuses is left as it is: neither its mode nor its files are touched.
+            if (auto refused = DataFolderLock::beforeWritingIn(folder)) {
+                throw FolderRefused(std::string(folderRefusal) + ": " + *refused);
+            }
+            // The chats are the user's alone, whatever the umask made of the folder or what set it wider since.
+            if (auto failed = DataFolderLock::restoreFolderMode(folder)) {
+                sayOnce(LogLevel::warning,
+                        "Failed to set the database folder " + folder.string() + " to mode 0700: " + *failed);
+            }
+        }
+        Platform::Foundation::makePrivateFile(path_);
+        auto [sqliteName, pathHold] = Store::sqliteName(path_);
+        OpenFile opened{Database::open(sqliteName), std::move(pathHold)};
+        if (prepare_) {
+            prepare_(*opened.db);
         }
         // A file the user may write in a folder they may not (one another user owns) takes no journal beside it: it
         // is written with its journal in memory rather than not at all.
@@ -567,9 +514,8 @@ private:
                                                      ServedFiles::access(folder.c_str(), W_OK) != 0) {
             const int error = errno;
             opened.db->execute("PRAGMA journal_mode = MEMORY");
-            sayOnce(RuvoLoggingCore::LogLevel::warning,
-                    "The folder of the database file " + path_.string() + " cannot be written (" +
-                        std::generic_category().message(error) +
+            sayOnce(LogLevel::warning,
+                    "The folder of " + name() + " cannot be written (" + std::generic_category().message(error) +
                         "); the file is written with its journal in memory, which a crash in the middle of a write "
                         "could leave damaged");
         }
@@ -639,9 +585,9 @@ private:
                     "cannot remove the journal left beside the database file that stood at its path before", journal,
                     std::error_code(errno, std::generic_category()));
             }
-            logger_.log(RuvoLoggingCore::LogLevel::warning,
-                        "Removed " + journal.string() + ", left beside the database file that stood at " +
-                            path_.string() + " before, so that it is not rolled back into the file now in its place");
+            log(LogLevel::warning, "Removed " + journal.string() + ", left beside the database file that stood at " +
+                                       path_.string() +
+                                       " before, so that it is not rolled back into the file now in its place");
         }
         journalLeft_.reset();
     }
@@ -649,13 +595,11 @@ private:
     /// Writes the log into the same file in its order; a write the file refuses, holding everything before it, is
     /// the write's own failure and is dropped. Answers how many it wrote; throws the storage failure that stopped it.
     std::size_t writeLog(Database& db) {
-        const std::vector<Store::LogEntry> entries = pending();
+        const std::vector<Store::LogEntry> entries = locked([&] { return log_; });
         std::size_t done = 0;
         Store::replay(
             db, entries,
-            [&](const std::exception_ptr& error) {
-                logger_.log(error, "Dropped a kept write that failed again in the database file " + path_.string());
-            },
+            [&](const std::exception_ptr& error) { log(error, "Dropped a kept write that failed again in " + name()); },
             [&](std::size_t count) { taken(count - std::exchange(done, count)); });
         return entries.size();
     }
@@ -713,9 +657,8 @@ private:
         for (Store::LogEntry& entry : log_) {
             entry.write = Store::movedToChat(entry.write, joined_->first, joined_->second);
         }
-        logger_.log(RuvoLoggingCore::LogLevel::info,
-                    "The chat begun before the database file " + path_.string() +
-                        " could be read goes on in the chat it holds, after its history");
+        log(LogLevel::info,
+            "The chat begun before " + name() + " could be read goes on in the chat it holds, after its history");
     }
 
     // ---- What stands at the path.
@@ -788,33 +731,32 @@ private:
     std::unique_ptr<Database> setDamagedFileAside(const std::exception_ptr& error) {
         auto salvage = Store::salvage(path_);
         if (salvage.leftOut > 0) {
-            logger_.log(RuvoLoggingCore::LogLevel::warning,
-                        std::to_string(salvage.leftOut) + " records of the damaged database file " + path_.string() +
-                            " cannot be read whole and are left out");
+            log(LogLevel::warning, std::to_string(salvage.leftOut) + " records of the damaged database file " +
+                                       path_.string() + " cannot be read whole and are left out");
         }
         stale_.reset();
         const std::string file = "The database file " + path_.string();
         try {
             const std::filesystem::path aside = Store::setAside(path_);
-            logger_.log(error, file + " is damaged; it is kept as " + aside.string() +
-                                   " and a fresh database takes its place with every record it still holds");
+            log(error, file + " is damaged; it is kept as " + aside.string() +
+                           " and a fresh database takes its place with every record it still holds");
         } catch (...) {
             const std::exception_ptr failure = std::current_exception();
             if (ServedFiles::truncate(path_.c_str(), 0) != 0) {
                 failed(failure, 0, false);
                 return nullptr;
             }
-            logger_.log(error, file + " is damaged and cannot be set aside (" + Platform::Core::describe(failure) +
-                                   "); it is written afresh in its place with every record it still holds");
+            log(error, file + " is damaged and cannot be set aside (" + Platform::Core::describe(failure) +
+                           "); it is written afresh in its place with every record it still holds");
         }
         const std::lock_guard lock(mutex_);
         ++setAside_;
         return std::move(salvage.records);
     }
 
-    void sayOnce(RuvoLoggingCore::LogLevel level, const std::string& line) {
+    void sayOnce(LogLevel level, const std::string& line) {
         if (said_.insert(line).second) {
-            logger_.log(level, line);
+            log(level, line);
         }
     }
 
@@ -822,7 +764,7 @@ private:
     void failed(const std::exception_ptr& error, std::size_t waiting, bool readOnly) {
         {
             const std::lock_guard lock(mutex_);
-            if (abandoned_) {
+            if (phase_ == Phase::abandoned) {
                 return; // the close has said what was lost
             }
         }
@@ -832,26 +774,23 @@ private:
             return;
         }
         const std::string file = "The database file " + path_.string();
-        if (!fileRead() && said_.insert("the start's failure").second) {
-            logger_.log(error, "Failed to open the database file " + path_.string() +
-                                   "; continuing in memory and trying it again before later writes");
+        if (!fileRead_ && said_.insert("the start's failure").second) {
+            log(error, "Failed to open " + name() + "; continuing in memory and trying it again before later writes");
         } else if (readOnly) {
-            logger_.log(RuvoLoggingCore::LogLevel::error,
-                        file + " cannot be written (" + Store::whyReadOnly(path_) +
-                            "); its history is shown and this session's records wait in memory until it can");
+            log(LogLevel::error, file + " cannot be written (" + Store::whyReadOnly(path_) +
+                                     "); its history is shown and this session's records wait in memory until it can");
         } else if (waiting == 0) {
-            logger_.log(error, file + " cannot be used yet; it is tried again before later writes");
+            log(error, file + " cannot be used yet; it is tried again before later writes");
         } else {
-            logger_.log(error, file + " cannot take the " + std::to_string(waiting) +
-                                   " writes that wait for it yet; they wait in memory and it is tried again before "
-                                   "later writes");
+            log(error, file + " cannot take the " + std::to_string(waiting) +
+                           " writes that wait for it yet; they wait in memory and it is tried again before later "
+                           "writes");
         }
     }
 
     const std::filesystem::path path_;
     const Preparation prepare_;
     const Clock clock_;
-    RuvoLoggingCore::Logger logger_;
     std::optional<Platform::Concurrency::Task<void>> timer_;
 
     // Guarded by the mutex: the view and the log, the tries asked of the file's thread and served, and what the
@@ -864,13 +803,12 @@ private:
     std::uint64_t underWay_ = 0;  // the try the file's thread took last
     std::uint64_t looked_ = 0;    // tries whose look at the file the view follows; reads wait for these
     std::uint64_t served_ = 0;    // tries ended, the log taken as far as the file could
-    bool closing_ = false;
-    bool abandoned_ = false;
-    bool writerEnded_ = false;
-    bool fileRead_ = false;
-    bool viewInFile_ = false;  // the file at the path, as last tried, holds the view's history
-    bool suspect_ = false;     // a read met a record it cannot read
-    std::size_t setAside_ = 0; // damaged files set aside
+    // closing: the close waits for the file's thread; abandoned: it went without; ended: the thread is done.
+    enum class Phase : std::uint8_t { open, closing, abandoned, ended } phase_ = Phase::open;
+    bool fileRead_ = false;                // set by the file's thread alone, which reads it without the mutex
+    std::atomic<bool> viewInFile_ = false; // the file at the path, as last tried, holds the view's history
+    std::atomic<bool> suspect_ = false;    // a read met a record it cannot read
+    std::size_t setAside_ = 0;             // damaged files set aside
     std::optional<std::pair<DatabaseValue, DatabaseValue>> joined_; // a chat begun unread, and the file's it joined
     std::set<std::pair<std::uint8_t, std::string>> written_;        // the rows the session wrote, by table and key
     std::vector<std::function<void()>> onRead_;
@@ -892,91 +830,44 @@ private:
     std::set<std::string> said_;
 };
 
-DatabaseManager::Opener DatabaseManager::fileOpener(const Platform::Foundation::URL& location, Preparation prepare) {
-    return [path = location.filePath(), prepare = std::move(prepare)] {
-        if (const auto failed = makeFolder(path)) {
-            persistenceLogger().log(RuvoLoggingCore::LogLevel::warning, *failed);
-        }
-        auto db = Database::open(path);
-        if (prepare) {
-            prepare(*db);
-        }
-        return std::make_shared<DatabaseQueue>(std::move(db));
-    };
-}
-
-DatabaseManager::Opener DatabaseManager::memoryOpener() {
-    return [] { return DatabaseQueue::openInMemory(); };
-}
-
 DatabaseManager::DatabaseManager(const Platform::Foundation::URL& location, Preparation prepare, Clock clock)
-    : logger_(persistenceLogger()),
-      session_(std::make_shared<Session>(location.filePath(), std::move(prepare),
+    : session_(std::make_shared<Session>(location.filePath(), std::move(prepare),
                                          clock ? std::move(clock) : Platform::Concurrency::ContinuousClock::shared())) {
     session_->start();
 }
 
-DatabaseManager::DatabaseManager(Opener opener, Opener fallback)
-    : logger_(persistenceLogger()),
-      openTask_(Platform::Concurrency::Task<std::shared_ptr<DatabaseQueue>>::detached(
-          [opener = std::move(opener), fallback = std::move(fallback), logger = logger_] {
-              try {
-                  return openAndMigrate(opener);
-              } catch (...) {
-                  logger.log(std::current_exception(),
-                             "Failed to open the database; continuing in memory for this session");
-              }
-              try {
-                  return openAndMigrate(fallback);
-              } catch (...) {
-                  logger.log(std::current_exception(), "Failed to open the in-memory database");
-                  throw;
-              }
-          })) {}
+DatabaseManager::DatabaseManager() : memory_(Platform::SQLite::DatabaseQueue::openInMemory()) {
+    memory_->inDatabase([](Database& db) { chatDatabaseMigrator().migrate(db); });
+}
 
 DatabaseManager::~DatabaseManager() {
     if (session_) {
         session_->close();
-        return;
-    }
-    try {
-        (void)openTask_->valueIgnoringCancellation();
-    } catch (...) {
-        // Its failure was logged.
     }
 }
 
 std::string DatabaseManager::name() const {
-    return session_ ? "the database file " + session_->path().string() : "the database";
+    return session_ ? session_->name() : "the database";
 }
 
 std::int64_t DatabaseManager::performWrite(const WriteMaker& make) {
-    const std::shared_ptr<DatabaseQueue> queue = session_ ? nullptr : database();
     try {
         if (session_) {
             return session_->write(make);
         }
-        return queue->withConnection([&](std::unique_ptr<Database>& connection) {
-            const Store::Write write = make();
-            return connection->inWriteTransaction([&](Database& db) { return Store::run(db, write); });
-        });
+        const Store::Write write = make();
+        return memory_->write([&](Database& db) { return Store::run(db, write); });
     } catch (...) {
-        logger_.log(std::current_exception(), "Database write operation failed");
+        log(std::current_exception(), "Database write operation failed");
         throw;
     }
 }
 
 std::any DatabaseManager::readAny(const Read& read) {
-    const std::shared_ptr<DatabaseQueue> queue = session_ ? nullptr : database();
     try {
-        if (session_) {
-            return session_->read(read);
-        }
-        return queue->withConnection([&](std::unique_ptr<Database>& connection) { return read(*connection); });
+        return session_ ? session_->read(read) : memory_->inDatabase(read);
     } catch (...) {
-        logger_.log(std::current_exception(),
-                    "Database read operation failed" +
-                        (session_ ? " in the database file " + session_->path().string() : std::string()));
+        log(std::current_exception(), "Database read operation failed" + (session_ ? " in " + name() : std::string()));
         throw;
     }
 }

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <RuvoLoggingCore/Logger.hpp>
-
 #include <Platform/Concurrency/Clock.hpp>
-#include <Platform/Concurrency/Task.hpp>
 #include <Platform/Foundation/URL.hpp>
 #include <Platform/SQLite/DatabaseQueue.hpp>
 
@@ -14,7 +11,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -30,17 +26,14 @@ using Write = std::vector<Change>;
 
 /// The chat database of one storage.
 ///
-/// Made for an opener, it is that database alone: the opening runs in the background (on failure, the fallback's),
-/// and reads and writes wait for it, then run one at a time; a failure is logged once and reaches the caller.
+/// Made for memory, it is a private database of its own, read and written one call at a time.
 ///
 /// Made for a file, it follows three rules, each in one place:
 /// - The session's writes are its own ordered log, of data. A write is done once it ran on the session's view (the
 ///   file as first read, with every write of the session since) and joined the log; it never waits for the file.
-///   Reads answer from the view once a try begun after them, or the one under way, has looked at the file and the
-///   view follows it (what stands at the path, what other connections committed), for as long as the file answers (a
-///   call of it answered, however slowly), without waiting for the file to take the log; before the first reading has
-///   ended nothing is answered from a history not yet read. What a write throws on the view (a constraint) is the
-///   record's own and reaches the caller; nothing of it is kept.
+///   A read answers from the view once a try begun after it, or the one under way, has looked at the file and the view
+///   follows it, for as long as the file answers calls, however slowly; nothing is answered from a history not yet
+///   read. What a write throws on the view (a constraint) is the record's own and reaches the caller.
 /// - The file follows the log, in order, on a thread of its own: what it does not take stays in the log, which
 ///   memory alone bounds. Records already in the file (a COMMIT that failed after writing) are taken as written.
 /// - What stands at the path decides what the file takes: the same file the log; a missing, new or other chat
@@ -52,9 +45,6 @@ using Write = std::vector<Change>;
 class DatabaseManager {
 public:
     using Database = Platform::SQLite::Database;
-    using DatabaseQueue = Platform::SQLite::DatabaseQueue;
-    /// Opens a database; may throw.
-    using Opener = std::function<std::shared_ptr<DatabaseQueue>()>;
     /// Runs on each connection to a file as soon as it is open, before the schema steps; may throw.
     using Preparation = std::function<void(Database&)>;
     /// Makes the write to run; what it throws fails the write.
@@ -73,18 +63,12 @@ public:
     /// Every so many writes waiting in the log, a line says so.
     static constexpr std::size_t waitingLogStep = 10000;
 
-    /// Creates the location's parent folder with its missing parents and sets it to mode 0700 (a failure of that
-    /// is logged and the opening goes on), then opens (or creates) the file and runs `prepare` on it.
-    [[nodiscard]] static Opener fileOpener(const Platform::Foundation::URL& location, Preparation prepare = {});
-    /// A new, private, unnamed database in memory.
-    [[nodiscard]] static Opener memoryOpener();
-
-    /// The file at `location`, its folder made and `prepare` run on it as `fileOpener` does, held by this process's
-    /// `DataFolderLock` while it is written there. `clock` (the continuous clock when empty) paces the tries.
+    /// The file at `location`, its folder made (mode 0700) and held by this process's `DataFolderLock` while it is
+    /// written there, `prepare` run on each connection to it. `clock` (the continuous clock when empty) paces the
+    /// tries.
     explicit DatabaseManager(const Platform::Foundation::URL& location, Preparation prepare = {}, Clock clock = {});
-    /// Starts the open task and returns at once. `fallback` stands in when `opener` or the schema steps fail; when it
-    /// fails too, the failure is logged and every read and write throws it.
-    explicit DatabaseManager(Opener opener, Opener fallback = memoryOpener());
+    /// A new, private database in memory; throws what kept it from opening.
+    DatabaseManager();
     /// For a file: waits at most `closeWait` for the file to take the log; what it could not take is kept for the
     /// next start, or, with nowhere to keep it, logged as lost.
     ~DatabaseManager();
@@ -114,13 +98,12 @@ public:
     std::int64_t performWrite(const WriteMaker& make);
 
     /// For a read that met records it cannot read: answers whether the file was found damaged, and set aside with
-    /// what it still yields, so that the read may be made again. Otherwise, and for an opener, the records are as
-    /// the file holds them.
+    /// what it still yields, so that the read may be made again. Otherwise (and in memory) the records are as stored.
     [[nodiscard]] bool foundDamaged();
     /// Waits until a try of the file begun now has ended, for as long as the file answers: answers whether it did.
-    /// The file then holds the log as far as it could take it; for an opener, at once.
+    /// The file then holds the log as far as it could take it. In memory, at once.
     bool settled();
-    /// Runs `then` once the file has been read (at once when it has, and for an opener), on whatever thread reads it.
+    /// Runs `then` once the file has been read (at once when it has, and in memory), on whatever thread reads it.
     void whenRead(std::function<void()> then);
     /// What names the database in the store's lines: "the database file <path>", or "the database".
     [[nodiscard]] std::string name() const;
@@ -137,14 +120,10 @@ private:
 
     using Read = std::function<std::any(Database&)>;
 
-    /// Answers `read` run on the database.
     [[nodiscard]] std::any readAny(const Read& read);
-    /// Waits for the open task of a manager made for an opener; throws only when even the fallback failed.
-    [[nodiscard]] std::shared_ptr<DatabaseQueue> database() const { return openTask_->value(); }
 
-    RuvoLoggingCore::Logger logger_;
-    std::shared_ptr<Session> session_;
-    std::optional<Platform::Concurrency::Task<std::shared_ptr<DatabaseQueue>>> openTask_;
+    std::shared_ptr<Session> session_;                        // for a file
+    std::shared_ptr<Platform::SQLite::DatabaseQueue> memory_; // for memory
 };
 
 } // namespace RuvoPersistence

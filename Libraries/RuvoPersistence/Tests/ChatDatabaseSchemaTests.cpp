@@ -15,9 +15,9 @@ using Platform::SQLite::Database;
 using Platform::SQLite::DatabaseError;
 using namespace Testing;
 
-/// Opens `file` through a manager and waits until it is ready.
+/// Opens `file` through a manager and waits until it was read.
 void openThroughManager(const std::filesystem::path& file) {
-    DatabaseManager manager(DatabaseManager::fileOpener(URL::fileURL(file)));
+    DatabaseManager manager(URL::fileURL(file));
     manager.performRead([](Database&) {});
 }
 
