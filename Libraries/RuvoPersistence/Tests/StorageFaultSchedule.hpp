@@ -23,6 +23,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -324,6 +325,13 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
     std::vector<RuvoDomain::SessionMessage> sessionMessages;
     std::vector<std::filesystem::path> setAside;
     std::vector<std::string> damagedImages;
+    std::uint64_t lastDamagedAt = 0; // the first record written after the last damage
+    // Whether the file at the path is still the last damaged image: no try has found the damage yet.
+    const auto standsDamaged = [&] {
+        std::ifstream file(path, std::ios::binary);
+        return !damagedImages.empty() && std::string(std::istreambuf_iterator<char>(file),
+                                                     std::istreambuf_iterator<char>()) == damagedImages.back();
+    };
     const auto lost = [&] {
         if (!readWhole) {
             mayLackBefore = next;
@@ -648,12 +656,8 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
             }
             // A file still as it was damaged (a fault kept it from being set aside) is not damaged over again: the
             // image it is to be kept as stays whole.
-            if (!damagedImages.empty()) {
-                std::ifstream file(path, std::ios::binary);
-                if (std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()) ==
-                    damagedImages.back()) {
-                    break;
-                }
+            if (standsDamaged()) {
+                break;
             }
             {
                 std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
@@ -688,6 +692,7 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
             }
             std::ifstream damaged(path, std::ios::binary);
             damagedImages.emplace_back(std::istreambuf_iterator<char>(damaged), std::istreambuf_iterator<char>());
+            lastDamagedAt = next;
             if (!readWhole) {
                 lostToDamageBefore = next;
             }
@@ -704,6 +709,13 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
                     fault.set(Fault::none);
                 }
                 storage.reset();
+                // A session that read the file whole and ended before any try met its damage took the records only
+                // the damaged file held with it (the log holds the rest): the next one never read them, and the
+                // file, kept aside, has no schema to read them by.
+                if (standsDamaged()) {
+                    lostToDamageBefore = std::max(lostToDamageBefore, lastDamagedAt);
+                    mayLackBefore = std::max(mayLackBefore, lastDamagedAt);
+                }
                 fault.set(was);
                 storage = open();
                 // A file that still does not answer may hold the new session's first try as well.
