@@ -3,8 +3,8 @@
 #include <Platform/Foundation/FileServant.hpp>
 #include <Platform/ProcessIdentity/UniqueDescriptor.hpp>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <system_error>
 
 #include <fcntl.h>
@@ -37,15 +37,9 @@ bool stands(const std::filesystem::path& path) {
 
 /// Whether anything stands at `path` or at the path of one of its journal files.
 bool anyExists(const std::filesystem::path& path) {
-    if (stands(path)) {
-        return true;
-    }
-    for (const auto suffix : companionSuffixes) {
-        if (stands(companion(path, suffix))) {
-            return true;
-        }
-    }
-    return false;
+    return stands(path) || std::ranges::any_of(companionSuffixes, [&](std::string_view suffix) {
+               return stands(companion(path, suffix));
+           });
 }
 
 /// Moves `from` to `to`, failing rather than replacing a file already there.
@@ -121,7 +115,7 @@ std::pair<std::string, std::shared_ptr<const void>> sqliteName(const std::filesy
         throw std::filesystem::filesystem_error("cannot open the folder of a database path too long for SQLite",
                                                 path.parent_path(), std::error_code(errno, std::generic_category()));
     }
-    return {"/proc/self/fd/" + std::to_string(folder->get()) + "/" + path.filename().string(), folder};
+    return {inFolder(folder->get(), path.filename()), folder};
 }
 
 PathStatus lookAt(const std::filesystem::path& path) {
@@ -134,23 +128,8 @@ PathStatus lookAt(const std::filesystem::path& path) {
             0};
 }
 
-std::optional<std::string> notPrivate(const std::filesystem::path& folder) {
-    struct stat status {};
-    if (::lstat(folder.c_str(), &status) != 0) {
-        return "it cannot be looked at (" + std::generic_category().message(errno) + ")";
-    }
-    if (!S_ISDIR(status.st_mode)) {
-        return "it is not a folder";
-    }
-    if (status.st_uid != ::geteuid()) {
-        return "it is owned by uid " + std::to_string(status.st_uid);
-    }
-    if ((status.st_mode & 077) != 0) {
-        char mode[8];
-        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
-        return std::string("its mode is ") + mode;
-    }
-    return std::nullopt;
+std::string inFolder(int folder, const std::string& name) {
+    return "/proc/self/fd/" + std::to_string(folder) + "/" + name;
 }
 
 } // namespace RuvoPersistence::Store

@@ -51,7 +51,8 @@ struct PathStatus {
 /// What stands at `path` now.
 [[nodiscard]] PathStatus lookAt(const std::filesystem::path& path);
 
-/// Why `folder` is not a folder of the user's alone (theirs, at a mode no one else may use), if it is not.
-[[nodiscard]] std::optional<std::string> notPrivate(const std::filesystem::path& folder);
+/// The path by which `name` in the open folder `folder` is reached: through the folder opened, whatever is put at
+/// its path meanwhile.
+[[nodiscard]] std::string inFolder(int folder, const std::string& name);
 
 } // namespace RuvoPersistence::Store

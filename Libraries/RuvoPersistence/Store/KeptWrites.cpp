@@ -9,11 +9,12 @@
 #include <Platform/ProcessIdentity/UniqueDescriptor.hpp>
 #include <Platform/SQLite/DatabaseError.hpp>
 
+#include <fmt/format.h>
+
 #include <sqlite3.h>
 
 #include <bit>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
@@ -29,12 +30,33 @@ using Platform::ProcessIdentity::UniqueDescriptor;
 
 constexpr std::string_view suffix = ".pending.sqlite";
 
+/// The `n`th name of the files kept for `database` (from 1): the same at every start, whatever the build, and no two
+/// paths share it; the path inside tells.
+std::string keptName(const std::string& database, int n) {
+    return Platform::Foundation::SHA256::hexDigest(database) + (n == 1 ? "" : "-" + std::to_string(n)) +
+           std::string(suffix);
+}
+
 std::string systemError(int error) {
     return std::generic_category().message(error);
 }
 
-/// `folder`, opened without following a link at its last step and checked to be a folder of the user's alone;
-/// made first when `make`. Throws why it cannot be used.
+/// Why the folder `status` tells of is not the user's alone (theirs, at a mode no one else may use), if it is not.
+std::optional<std::string> notPrivate(const struct stat& status) {
+    if (!S_ISDIR(status.st_mode)) {
+        return "it is not a folder";
+    }
+    if (status.st_uid != ::geteuid()) {
+        return "it is owned by uid " + std::to_string(status.st_uid);
+    }
+    if ((status.st_mode & 077) != 0) {
+        return fmt::format("its mode is {:04o}", status.st_mode & 07777);
+    }
+    return std::nullopt;
+}
+
+/// `folder`, opened without following a link at its last step and checked to be the user's alone; made first when
+/// `make`. Throws why it cannot be used.
 UniqueDescriptor openFolder(const std::filesystem::path& folder, bool make) {
     const auto fail = [&](const std::string& why) {
         throw Platform::SQLite::DatabaseError(SQLITE_CANTOPEN, folder.string() + " " + why);
@@ -51,29 +73,16 @@ UniqueDescriptor openFolder(const std::filesystem::path& folder, bool make) {
     }
     UniqueDescriptor opened(
         ::openat(base.get(), folder.filename().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status {};
     if (!opened.isValid()) {
         fail(errno == ELOOP || errno == ENOTDIR ? "is not the user's alone: it is not a folder"
                                                 : "cannot be opened (" + systemError(errno) + ")");
-    }
-    struct stat status {};
-    if (::fstat(opened.get(), &status) != 0) {
+    } else if (::fstat(opened.get(), &status) != 0) {
         fail("cannot be looked at (" + systemError(errno) + ")");
-    }
-    if (status.st_uid != ::geteuid()) {
-        fail("is not the user's alone: it is owned by uid " + std::to_string(status.st_uid));
-    }
-    if ((status.st_mode & 077) != 0) {
-        char mode[8];
-        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
-        fail(std::string("is not the user's alone: its mode is ") + mode);
+    } else if (const auto wrong = notPrivate(status)) {
+        fail("is not the user's alone: " + *wrong);
     }
     return opened;
-}
-
-/// The name SQLite reaches `name` in the open folder `folder` by: the folder stays the one checked, whatever is
-/// put at its path meanwhile.
-std::string inFolder(const UniqueDescriptor& folder, const std::string& name) {
-    return "/proc/self/fd/" + std::to_string(folder.get()) + "/" + name;
 }
 
 bool exists(const UniqueDescriptor& folder, const std::string& name) {
@@ -90,18 +99,19 @@ CREATE TABLE "keptChange" ("write" INTEGER NOT NULL, "kind" INTEGER NOT NULL, "t
     "columns" INTEGER NOT NULL, "v0", "v1", "v2", "v3", "v4", "v5");
 )sql";
 
-/// The database a kept file names, and its writes, oldest first; throws what keeps them from being read. Each is
-/// taken as made on the history the file holds: a chat an earlier session began before it could read the file is a
-/// chat of its own, with what was asked in it, not one to join to the file's.
-std::pair<std::string, std::vector<LogEntry>> readKept(Database& kept) {
+/// The database the kept file `name` names, and its writes, oldest first; throws what keeps them from being read.
+/// Each is taken as made on the history the file holds: a chat an earlier session began before it could read the
+/// file is a chat of its own, with what was asked in it, not one to join to the file's.
+std::pair<std::string, std::vector<LogEntry>> readKept(const UniqueDescriptor& folder, const std::string& name) {
+    const auto kept = Database::openUnconfigured(inFolder(folder.get(), name), Database::OpenMode::readOnly);
     const auto corrupt = [](const char* why) { return Platform::SQLite::DatabaseError(SQLITE_CORRUPT, why); };
-    const auto named = kept.fetchAll(R"(SELECT "database" FROM "keptFor")");
+    const auto named = kept->fetchAll(R"(SELECT "database" FROM "keptFor")");
     if (named.size() != 1) {
         throw corrupt("it names no one database");
     }
     std::vector<LogEntry> entries;
     std::optional<std::int64_t> write;
-    for (const auto& row : kept.fetchAll(R"(SELECT * FROM "keptChange" ORDER BY rowid)")) {
+    for (const auto& row : kept->fetchAll(R"(SELECT * FROM "keptChange" ORDER BY rowid)")) {
         if (const auto of = row.decode<std::int64_t>("write"); std::exchange(write, of) != of) {
             entries.emplace_back();
         }
@@ -121,35 +131,39 @@ std::pair<std::string, std::vector<LogEntry>> readKept(Database& kept) {
     return {named.front().decode<std::string>("database"), std::move(entries)};
 }
 
-void writeKept(Database& kept, const std::string& database, const std::vector<LogEntry>& entries) {
-    kept.execute("PRAGMA journal_mode = OFF");
-    kept.inWriteTransaction([&](Database& db) {
-        db.execute(schema);
-        db.execute(R"(INSERT INTO "keptFor" VALUES (?))", {database});
-        for (std::size_t n = 0; n < entries.size(); ++n) {
-            for (const Change& change : entries[n].write) {
-                Platform::SQLite::StatementArguments row = {
-                    static_cast<std::int64_t>(n), static_cast<std::int64_t>(change.kind),
-                    std::string(chatTables[change.table].name), static_cast<std::int64_t>(change.columns)};
-                row.insert(row.end(), change.values.begin(), change.values.end());
-                row.resize(4 + valuesPerChange);
-                db.execute(R"(INSERT INTO "keptChange" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?))", row);
+/// Writes `entries`, kept for `database`, whole into the new file `name` in `folder`, or fails and leaves none.
+void writeKept(const UniqueDescriptor& folder, const std::string& name, const std::string& database,
+               const std::vector<LogEntry>& entries) {
+    const std::string partial = name + ".partial";
+    ::unlinkat(folder.get(), partial.c_str(), 0);
+    const UniqueDescriptor made(
+        ::openat(folder.get(), partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    try {
+        if (!made.isValid() || ::fchmod(made.get(), 0600) != 0) {
+            throw std::system_error(errno, std::generic_category(), "cannot be made");
+        }
+        const auto kept = Database::open(inFolder(folder.get(), partial));
+        kept->execute("PRAGMA journal_mode = OFF");
+        kept->inWriteTransaction([&](Database& db) {
+            db.execute(schema);
+            db.execute(R"(INSERT INTO "keptFor" VALUES (?))", {database});
+            for (std::size_t n = 0; n < entries.size(); ++n) {
+                for (const Change& change : entries[n].write) {
+                    Platform::SQLite::StatementArguments row = {
+                        static_cast<std::int64_t>(n), static_cast<std::int64_t>(change.kind),
+                        std::string(chatTables[change.table].name), static_cast<std::int64_t>(change.columns)};
+                    row.insert(row.end(), change.values.begin(), change.values.end());
+                    row.resize(4 + valuesPerChange);
+                    db.execute(R"(INSERT INTO "keptChange" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?))", row);
+                }
             }
+        });
+        if (::renameat(folder.get(), partial.c_str(), folder.get(), name.c_str()) != 0) {
+            throw std::system_error(errno, std::generic_category(), "cannot be put in place");
         }
-    });
-}
-
-/// Moves the unreadable kept file `name` to the first free "<name less .sqlite>.damaged-<n>.sqlite"; answers it.
-std::string setKeptAside(const UniqueDescriptor& folder, const std::string& name) {
-    const std::string stem = name.substr(0, name.size() - std::string_view(".sqlite").size());
-    for (int n = 1;; ++n) {
-        const std::string aside = stem + ".damaged-" + std::to_string(n) + ".sqlite";
-        if (::renameat2(folder.get(), name.c_str(), folder.get(), aside.c_str(), RENAME_NOREPLACE) == 0) {
-            return aside;
-        }
-        if (errno != EEXIST) {
-            throw std::system_error(errno, std::generic_category(), "cannot set it aside");
-        }
+    } catch (...) {
+        ::unlinkat(folder.get(), partial.c_str(), 0);
+        throw;
     }
 }
 
@@ -159,17 +173,17 @@ KeptWrites KeptWrites::find(const std::filesystem::path& database) {
     KeptWrites kept;
     std::error_code ignored;
     kept.database_ = std::filesystem::absolute(database, ignored).lexically_normal().string();
-    // The same name at every start, whatever the build, and no two paths share it; the path inside tells.
-    kept.name_ = Platform::Foundation::SHA256::hexDigest(kept.database_);
     const std::filesystem::path state = Platform::Foundation::UserFolders::current().stateHome() / "RuvoChat";
     const auto stateDevice = nearestFolderDevice(state);
     const bool stateApart = stateDevice && stateDevice != nearestFolderDevice(database.parent_path());
     if (stateApart) {
         kept.places_.push_back({state, false});
     }
+    struct stat status {};
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); !runtime || *runtime != '/') {
         kept.why_ = "XDG_RUNTIME_DIR is not set";
-    } else if (const auto wrong = notPrivate(runtime)) {
+    } else if (const auto wrong = ::lstat(runtime, &status) != 0 ? "it cannot be looked at (" + systemError(errno) + ")"
+                                                                 : notPrivate(status)) {
         kept.why_ = "XDG_RUNTIME_DIR " + std::string(runtime) + " is not the user's alone: " + *wrong;
     } else {
         kept.places_.push_back({std::filesystem::path(runtime) / "RuvoChat", false});
@@ -196,26 +210,22 @@ KeptWrites::Taken KeptWrites::take(bool onDatabasesFileSystem) {
         } catch (...) {
             continue; // nothing was kept where nothing may be kept
         }
-        for (int n = 1;; ++n) {
-            const std::string name = name_ + (n == 1 ? "" : "-" + std::to_string(n)) + std::string(suffix);
-            if (!exists(folder, name)) {
-                break;
-            }
-            const std::string file = (place.folder / name).string();
+        for (int n = 1; exists(folder, keptName(database_, n)); ++n) {
+            const std::string name = keptName(database_, n);
             try {
-                const auto db = Database::openUnconfigured(inFolder(folder, name), Database::OpenMode::readOnly);
-                auto [database, entries] = readKept(*db);
-                if (database != database_) {
-                    continue; // another database's, whose name happens to be this one's
+                auto [database, entries] = readKept(folder, name);
+                if (database == database_) { // else another database's, whose name happens to be this one's
+                    taken_.push_back({place.folder / name, entries.size()});
+                    std::ranges::move(entries, std::back_inserter(taken.entries));
                 }
-                taken_.push_back({place.folder, name, entries.size()});
-                std::ranges::move(entries, std::back_inserter(taken.entries));
             } catch (...) {
                 const std::string why = ": " + Platform::Core::describe(std::current_exception());
-                const std::string line = "The writes kept for the database file " + database_ + " in " + file;
+                const std::string line =
+                    "The writes kept for the database file " + database_ + " in " + (place.folder / name).string();
                 try {
                     taken.lines.push_back(line + " cannot be read; they are set aside as " +
-                                          (place.folder / setKeptAside(folder, name)).string() + why);
+                                          (place.folder / setAside(inFolder(folder.get(), name)).filename()).string() +
+                                          why);
                 } catch (...) {
                     taken.lines.push_back(line + " cannot be read nor set aside; they are left where they are" + why);
                 }
@@ -235,46 +245,29 @@ std::expected<std::filesystem::path, std::string> KeptWrites::keep(const std::ve
         }
         try {
             const UniqueDescriptor folder = openFolder(place.folder, true);
+            // The first name free, taken by this session or this database's own: another's or one unreadable is left
+            // as it is.
             std::string name;
-            for (int n = 1; name.empty(); ++n) {
-                const std::string candidate = name_ + (n == 1 ? "" : "-" + std::to_string(n)) + std::string(suffix);
-                if (!exists(folder, candidate) || std::ranges::any_of(taken_, [&](const File& file) {
-                        return file.folder == place.folder && file.name == candidate;
-                    })) {
-                    name = candidate;
-                } else {
-                    try {
-                        const auto db =
-                            Database::openUnconfigured(inFolder(folder, candidate), Database::OpenMode::readOnly);
-                        name = readKept(*db).first == database_ ? candidate : "";
-                    } catch (...) {
-                        // Another's or unreadable: left as it is.
+            for (int n = 1;; ++n) {
+                name = keptName(database_, n);
+                if (!exists(folder, name) ||
+                    std::ranges::any_of(taken_, [&](const File& file) { return file.path == place.folder / name; })) {
+                    break;
+                }
+                try {
+                    if (readKept(folder, name).first == database_) {
+                        break;
                     }
+                } catch (...) {
                 }
             }
-            const std::string partial = name + ".partial";
-            ::unlinkat(folder.get(), partial.c_str(), 0);
-            const UniqueDescriptor made(
-                ::openat(folder.get(), partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-            if (!made.isValid() || ::fchmod(made.get(), 0600) != 0) {
-                throw std::system_error(errno, std::generic_category(), "cannot be made");
-            }
-            try {
-                writeKept(*Database::open(inFolder(folder, partial)), database_, entries);
-                if (::renameat(folder.get(), partial.c_str(), folder.get(), name.c_str()) != 0) {
-                    throw std::system_error(errno, std::generic_category(), "cannot be put in place");
-                }
-            } catch (...) {
-                ::unlinkat(folder.get(), partial.c_str(), 0);
-                throw;
-            }
-            std::erase_if(taken_,
-                          [&](const File& earlier) { return earlier.folder == place.folder && earlier.name == name; });
+            writeKept(folder, name, database_, entries);
+            std::erase_if(taken_, [&](const File& earlier) { return earlier.path == place.folder / name; });
             (void)removeTaken();
-            taken_ = {{place.folder, name, entries.size()}};
+            taken_ = {{place.folder / name, entries.size()}};
             return place.folder / name;
         } catch (...) {
-            why += "; " + (place.folder / name_).string() + suffix.data() +
+            why += "; " + (place.folder / keptName(database_, 1)).string() +
                    " cannot be written: " + Platform::Core::describe(std::current_exception());
         }
     }
@@ -285,10 +278,11 @@ std::vector<std::string> KeptWrites::removeTaken() {
     const Platform::Foundation::FileServant::Use direct(nullptr);
     std::vector<std::string> lines;
     for (const File& file : std::exchange(taken_, {})) {
-        const std::string taken = "Took the " + std::to_string(file.writes) + " writes kept in " +
-                                  (file.folder / file.name).string() + " into the database file " + database_;
+        const std::string taken = "Took the " + std::to_string(file.writes) + " writes kept in " + file.path.string() +
+                                  " into the database file " + database_;
         try {
-            if (::unlinkat(openFolder(file.folder, false).get(), file.name.c_str(), 0) != 0 && errno != ENOENT) {
+            const UniqueDescriptor folder = openFolder(file.path.parent_path(), false);
+            if (::unlinkat(folder.get(), file.path.filename().c_str(), 0) != 0 && errno != ENOENT) {
                 throw std::system_error(errno, std::generic_category());
             }
             lines.push_back(taken);

@@ -46,14 +46,13 @@ private:
         std::filesystem::path folder;
         bool onDatabasesFileSystem = false;
     };
+    /// A kept file taken, and how many writes it held.
     struct File {
-        std::filesystem::path folder;
-        std::string name;
+        std::filesystem::path path;
         std::size_t writes = 0;
     };
 
-    std::string database_; // the whole path, as kept inside
-    std::string name_;     // the kept files' name, after the path
+    std::string database_; // the whole path, as kept inside; the files are named after it
     std::vector<Place> places_;
     std::string why_; // why there are no more places
     std::vector<File> taken_;

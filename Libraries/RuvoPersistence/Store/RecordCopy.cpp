@@ -6,11 +6,12 @@
 
 #include <Platform/Foundation/FileServant.hpp>
 #include <Platform/SQLite/TablePages.hpp>
+#include <Platform/SQLite/TableRecord.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -21,61 +22,93 @@ namespace RuvoPersistence::Store {
 
 namespace {
 
-std::string quoted(std::string_view name) {
-    return "\"" + std::string(name) + "\"";
-}
+using Platform::SQLite::DatabaseValue;
+using Platform::SQLite::Row;
+namespace SQL = Platform::SQLite::detail;
 
 /// Writes `row` of `table` into `db`, over the row of the same key (its first column) if there is one.
-void upsert(Database& db, std::string_view table, const Platform::SQLite::Row& row) {
-    std::string columns;
-    std::string values;
-    std::string updates;
-    Platform::SQLite::StatementArguments arguments;
+void upsert(Database& db, std::string_view table, const Row& row) {
+    std::vector<std::string_view> columns;
+    Platform::SQLite::StatementArguments values;
     for (std::size_t n = 0; n < row.count(); ++n) {
-        const std::string column = quoted(row.columnName(n));
-        columns += (n == 0 ? "" : ", ") + column;
-        values += n == 0 ? "?" : ", ?";
-        if (n > 0) {
-            updates += (n == 1 ? "" : ", ") + column + " = ?";
-            arguments.push_back(row[n]);
-        }
+        columns.push_back(row.columnName(n));
+        values.push_back(row[n]);
     }
-    if (!updates.empty()) {
-        arguments.push_back(row[0]);
-        db.execute("UPDATE " + quoted(table) + " SET " + updates + " WHERE " + quoted(row.columnName(0)) + " = ?",
-                   arguments);
+    if (columns.size() > 1) {
+        Platform::SQLite::StatementArguments set(values.begin() + 1, values.end());
+        set.push_back(values.front());
+        db.execute(SQL::updateSQL(table, columns), set);
         if (db.changesCount() > 0) {
             return;
         }
     }
-    arguments.clear();
-    for (std::size_t n = 0; n < row.count(); ++n) {
-        arguments.push_back(row[n]);
-    }
-    db.execute("INSERT OR IGNORE INTO " + quoted(table) + " (" + columns + ") VALUES (" + values + ")", arguments);
+    db.execute(SQL::insertSQL(table, columns, SQL::Conflict::ignore), values);
 }
 
-/// The rows of `table` that `db` yields by scanning its tree from each end, by rowid, each with the columns `into`
-/// has: a damaged page hides only the rows past it, from that end. Answers whether either scan broke off.
-bool scan(Database& db, std::string_view table, const std::set<std::string, std::less<>>& columns,
-          std::map<std::int64_t, Platform::SQLite::Row>& rows) {
+/// The rows of `table` that `from` holds, in their order, with `columns` (all of them for "*").
+std::vector<Row> rowsInOrder(Database& from, std::string_view table, const std::string& columns) {
+    if (!from.tableExists(table)) {
+        return {};
+    }
+    const char* order = from.columnExists(table, "position") ? R"("position", rowid)" : "rowid";
+    return from.fetchAll("SELECT " + columns + " FROM " + SQL::quoted(table) + " ORDER BY " + order);
+}
+
+/// The columns the records of `table` write, as a list to select.
+std::string recordColumns(const ChatTable& table) {
+    std::string columns;
+    for (const std::string_view column : table.columns) {
+        columns += (columns.empty() ? "" : ", ") + SQL::quoted(column);
+    }
+    return columns;
+}
+
+/// The columns of a table in their order, and the one that holds the rowid (an INTEGER PRIMARY KEY), if any.
+struct TableShape {
+    std::vector<std::string> names;
+    std::optional<std::size_t> rowidColumn;
+};
+
+/// The shape of `table` as `db` declares it.
+TableShape shapeOf(Database& db, std::string_view table) {
+    TableShape shape;
+    for (const auto& column : db.fetchAll("PRAGMA table_info(" + SQL::quoted(table) + ")")) {
+        if (column.decode<std::int64_t>("pk") == 1 && column.decode<std::string>("type") == "INTEGER") {
+            shape.rowidColumn = shape.names.size();
+        }
+        shape.names.push_back(column.decode<std::string>("name"));
+    }
+    return shape;
+}
+
+/// The row of the `count` columns `column(n)` answers (name and value), with those of `ours` alone.
+template <typename Column> Row withColumnsOf(const TableShape& ours, std::size_t count, const Column& column) {
+    auto names = std::make_shared<Platform::SQLite::ColumnNames>();
+    std::vector<DatabaseValue> values;
+    for (std::size_t n = 0; n < count; ++n) {
+        auto [name, value] = column(n);
+        if (std::ranges::find(ours.names, name) != ours.names.end()) {
+            names->emplace_back(name);
+            values.push_back(std::move(value));
+        }
+    }
+    return {std::move(names), std::move(values)};
+}
+
+/// Adds to `rows` those of `table` that `db` yields by scanning its tree from each end, by rowid: a damaged page
+/// hides only the rows past it, from that end. Answers whether either scan broke off.
+bool scan(Database& db, std::string_view table, const TableShape& ours, std::map<std::int64_t, Row>& rows) {
     bool broken = false;
     for (const char* order : {"ASC", "DESC"}) {
         try {
             const auto select =
-                db.makeStatement("SELECT rowid, * FROM " + quoted(table) + " NOT INDEXED ORDER BY rowid " + order);
+                db.makeStatement("SELECT rowid, * FROM " + SQL::quoted(table) + " NOT INDEXED ORDER BY rowid " + order);
             while (select->step()) {
-                const Platform::SQLite::Row row = select->row();
-                auto names = std::make_shared<std::vector<std::string>>();
-                std::vector<Platform::SQLite::DatabaseValue> values;
-                for (std::size_t n = 1; n < row.count(); ++n) {
-                    if (columns.contains(row.columnName(n))) {
-                        names->emplace_back(row.columnName(n));
-                        values.push_back(row[n]);
-                    }
-                }
+                const Row row = select->row();
                 if (const auto* rowid = row[0].integer()) {
-                    rows.emplace(*rowid, Platform::SQLite::Row(std::move(names), std::move(values)));
+                    rows.emplace(*rowid, withColumnsOf(ours, row.count() - 1, [&](std::size_t n) {
+                        return std::pair(row.columnName(n + 1), row[n + 1]);
+                    }));
                 }
             }
         } catch (...) {
@@ -83,6 +116,19 @@ bool scan(Database& db, std::string_view table, const std::set<std::string, std:
         }
     }
     return broken;
+}
+
+/// Adds to `rows` those of the table of `shape` whose tree has its root at page `root` of the file of bytes `file`,
+/// read from its pages, that the scans did not reach.
+void readPages(std::string_view file, std::uint32_t root, const TableShape& shape, const TableShape& ours,
+               std::map<std::int64_t, Row>& rows) {
+    for (const auto& read : Platform::SQLite::tableRowsFromPages(file, root)) {
+        rows.try_emplace(read.rowid,
+                         withColumnsOf(ours, std::min(shape.names.size(), read.values.size()), [&](std::size_t n) {
+                             return std::pair(std::string_view(shape.names[n]),
+                                              n == shape.rowidColumn ? DatabaseValue(read.rowid) : read.values[n]);
+                         }));
+    }
 }
 
 /// The bytes of the file at `path`, reached as the calling thread reaches files.
@@ -112,44 +158,9 @@ std::string bytesOf(const std::filesystem::path& path) {
     return bytes;
 }
 
-/// The columns of a table in their order, and the one that holds the rowid (an INTEGER PRIMARY KEY), if any.
-struct TableShape {
-    std::vector<std::string> names;
-    std::optional<std::size_t> rowidColumn;
-};
-
-/// The shape of `table` as `db` declares it.
-TableShape shapeOf(Database& db, std::string_view table) {
-    TableShape shape;
-    for (const auto& column : db.fetchAll("PRAGMA table_info(" + quoted(table) + ")")) {
-        if (column.decode<std::int64_t>("pk") == 1 && column.decode<std::string>("type") == "INTEGER") {
-            shape.rowidColumn = shape.names.size();
-        }
-        shape.names.push_back(column.decode<std::string>("name"));
-    }
-    return shape;
-}
-
-/// Adds to `rows` the rows of the table of `shape` whose tree has its root at page `root`, read from the file's
-/// pages, that the scans did not reach.
-void readPages(const std::string& file, std::uint32_t root, const TableShape& shape,
-               const std::set<std::string, std::less<>>& columns, std::map<std::int64_t, Platform::SQLite::Row>& rows) {
-    for (const auto& read : Platform::SQLite::tableRowsFromPages(file, root)) {
-        auto named = std::make_shared<std::vector<std::string>>();
-        std::vector<Platform::SQLite::DatabaseValue> values;
-        for (std::size_t n = 0; n < std::min(shape.names.size(), read.values.size()); ++n) {
-            if (columns.contains(shape.names[n])) {
-                named->push_back(shape.names[n]);
-                values.push_back(n == shape.rowidColumn ? Platform::SQLite::DatabaseValue(read.rowid) : read.values[n]);
-            }
-        }
-        rows.try_emplace(read.rowid, std::move(named), std::move(values));
-    }
-}
-
 /// The root page of each table, from the schema's own rows (type, name, table, root, SQL) read from the file's pages:
 /// for a file whose schema SQLite cannot read, where a torn write left one of its pages out of step.
-std::map<std::string, std::uint32_t, std::less<>> tableRootsFromPages(const std::string& file) {
+std::map<std::string, std::uint32_t, std::less<>> tableRootsFromPages(std::string_view file) {
     std::map<std::string, std::uint32_t, std::less<>> roots;
     for (const auto& row : Platform::SQLite::tableRowsFromPages(file, 1)) {
         if (row.values.size() >= 4 && row.values[0].text() && *row.values[0].text() == "table" &&
@@ -186,19 +197,7 @@ bool holdsNoChats(Database& db) {
 
 void copyRecords(Database& from, Database& to, bool keepPlaces) {
     for (const ChatTable& table : chatTables) {
-        if (!from.tableExists(table.name)) {
-            continue;
-        }
-        const bool placed = from.columnExists(table.name, "position");
-        std::string columns = "*";
-        if (placed && !keepPlaces) {
-            columns.clear();
-            for (const std::string_view column : table.columns) {
-                columns += (columns.empty() ? "" : ", ") + quoted(column);
-            }
-        }
-        for (const auto& row : from.fetchAll("SELECT " + columns + " FROM " + quoted(table.name) + " ORDER BY " +
-                                             (placed ? "\"position\", rowid" : "rowid"))) {
+        for (const Row& row : rowsInOrder(from, table.name, keepPlaces ? "*" : recordColumns(table))) {
             try {
                 upsert(to, table.name, row);
             } catch (...) {
@@ -214,21 +213,17 @@ std::vector<LogEntry> recordsAsWrites(Database& from) {
     std::vector<LogEntry> writes;
     for (std::size_t n = 0; n < std::size(chatTables); ++n) {
         const ChatTable& table = chatTables[n];
-        std::string columns;
-        for (const std::string_view column : table.columns) {
-            columns += (columns.empty() ? "" : ", ") + quoted(column);
-        }
-        const bool placed = from.columnExists(table.name, "position");
-        const auto all = static_cast<std::uint32_t>((1u << table.columns.size()) - 1);
-        for (const auto& row : from.fetchAll("SELECT " + columns + " FROM " + quoted(table.name) + " ORDER BY " +
-                                             (placed ? "\"position\", rowid" : "rowid"))) {
-            Platform::SQLite::StatementArguments values;
+        for (const Row& row : rowsInOrder(from, table.name, recordColumns(table))) {
+            Change put{Change::Kind::insertOrIgnore,
+                       static_cast<std::uint8_t>(n),
+                       static_cast<std::uint32_t>((1u << table.columns.size()) - 1),
+                       {}};
             for (std::size_t column = 0; column < row.count(); ++column) {
-                values.push_back(row[column]);
+                put.values.push_back(row[column]);
             }
-            const auto at = static_cast<std::uint8_t>(n);
-            writes.push_back(
-                {{{Change::Kind::insertOrIgnore, at, all, values}, {Change::Kind::update, at, all, values}}, false});
+            Change update = put;
+            update.kind = Change::Kind::update;
+            writes.push_back({{std::move(put), std::move(update)}, false});
         }
     }
     return writes;
@@ -237,41 +232,36 @@ std::vector<LogEntry> recordsAsWrites(Database& from) {
 Salvage salvage(const std::filesystem::path& path) {
     Salvage salvaged{Database::openInMemory(), 0};
     chatDatabaseMigrator().migrate(*salvaged.records);
-    Database& into = *salvaged.records;
     try {
         auto [name, hold] = sqliteName(path);
         const auto damaged = Database::openUnconfigured(name, Database::OpenMode::readOnly);
-        std::string file;
+        std::optional<std::string> bytes;
+        const auto file = [&]() -> const std::string& { return bytes ? *bytes : bytes.emplace(bytesOf(path)); };
         // Where SQLite cannot read the schema, the tables are found from its pages, with the columns of this
         // program's schema, which a file's own columns begin with.
         std::optional<std::map<std::string, std::uint32_t, std::less<>>> roots;
         try {
             (void)damaged->tableExists(Chat::databaseTableName);
         } catch (...) {
-            file = bytesOf(path);
-            roots = tableRootsFromPages(file);
+            roots = tableRootsFromPages(file());
         }
-        into.inWriteTransaction([&](Database& db) {
+        salvaged.records->inWriteTransaction([&](Database& db) {
             for (const ChatTable& table : chatTables) {
                 const TableShape ours = shapeOf(db, table.name);
-                const std::set<std::string, std::less<>> columns(ours.names.begin(), ours.names.end());
-                std::map<std::int64_t, Platform::SQLite::Row> rows;
+                std::map<std::int64_t, Row> rows;
                 try {
                     if (roots) {
                         if (const auto root = roots->find(table.name); root != roots->end()) {
-                            readPages(file, root->second, ours, columns, rows);
+                            readPages(file(), root->second, ours, ours, rows);
                         }
-                    } else if (damaged->tableExists(table.name) && scan(*damaged, table.name, columns, rows)) {
-                        // Its tree broke off from both ends: what lies between is read from its pages.
-                        if (file.empty()) {
-                            file = bytesOf(path);
-                        }
+                    } else if (damaged->tableExists(table.name) && scan(*damaged, table.name, ours, rows)) {
+                        // A scan broke off: what lies past the damage is read from the table's pages.
                         const auto root = damaged->fetchOne(
                             R"(SELECT "rootpage" FROM "sqlite_master" WHERE "type" = 'table' AND "name" = ?)",
                             {std::string(table.name)});
                         if (root && (*root)[0].integer()) {
-                            readPages(file, static_cast<std::uint32_t>(*(*root)[0].integer()),
-                                      shapeOf(*damaged, table.name), columns, rows);
+                            readPages(file(), static_cast<std::uint32_t>(*(*root)[0].integer()),
+                                      shapeOf(*damaged, table.name), ours, rows);
                         }
                     }
                 } catch (...) {

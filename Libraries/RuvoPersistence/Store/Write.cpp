@@ -25,12 +25,13 @@ std::vector<std::string_view> named(const Change& change) {
     return columns;
 }
 
-/// Where the value of the table's column `column` is among the change's values, if the change names it.
-std::optional<std::size_t> valueOf(const Change& change, std::size_t column) {
-    if ((change.columns & 1u << column) == 0) {
-        return std::nullopt;
+/// The chat `change` names, if its table has a chat column and it sets it.
+const DatabaseValue* chatOf(const Change& change) {
+    const auto column = chatTables[change.table].chatColumn;
+    if (!column || (change.columns & 1u << *column) == 0) {
+        return nullptr;
     }
-    return static_cast<std::size_t>(std::popcount(change.columns & ((1u << column) - 1)));
+    return &change.values[static_cast<std::size_t>(std::popcount(change.columns & ((1u << *column) - 1)))];
 }
 
 std::int64_t runChange(Database& db, const Change& change) {
@@ -130,14 +131,12 @@ void replay(Database& db, std::span<const LogEntry> entries, const std::function
 Write movedToChat(const Write& write, const DatabaseValue& from, const DatabaseValue& to) {
     Write moved;
     for (const Change& change : write) {
-        const ChatTable& table = chatTables[change.table];
-        const auto at = table.chatColumn ? valueOf(change, *table.chatColumn) : std::nullopt;
-        if (!at || change.values[*at] != from) {
+        const DatabaseValue* chat = chatOf(change);
+        if (!chat || *chat != from) {
             moved.push_back(change);
-        } else if (table.name != Chat::databaseTableName) {
-            Change renamed = change;
-            renamed.values[*at] = to;
-            moved.push_back(std::move(renamed));
+        } else if (chatTables[change.table].name != Chat::databaseTableName) {
+            moved.push_back(change);
+            moved.back().values[static_cast<std::size_t>(chat - change.values.data())] = to;
         } else if (change.kind == Change::Kind::update || change.kind == Change::Kind::remove) {
             moved.push_back(change); // of a row no longer there: it changes nothing
         }
@@ -148,14 +147,12 @@ Write movedToChat(const Write& write, const DatabaseValue& from, const DatabaseV
 Write withItsChats(const Write& write, Database& from) {
     Write carried;
     for (const Change& change : write) {
-        const ChatTable& table = chatTables[change.table];
-        const auto at = table.chatColumn ? valueOf(change, *table.chatColumn) : std::nullopt;
-        if (!at || table.name == Chat::databaseTableName || std::ranges::any_of(carried, [&](const Change& chat) {
-                return chat.values.front() == change.values[*at];
-            })) {
+        const DatabaseValue* chat = chatOf(change);
+        if (!chat || chatTables[change.table].name == Chat::databaseTableName ||
+            std::ranges::any_of(carried, [&](const Change& made) { return made.values.front() == *chat; })) {
             continue;
         }
-        if (const auto row = from.fetchOne(R"(SELECT * FROM "chat" WHERE "id" = ?)", {change.values[*at]})) {
+        if (const auto row = from.fetchOne(R"(SELECT * FROM "chat" WHERE "id" = ?)", {*chat})) {
             carried.push_back(Change::insertOrIgnore(Chat::decode(*row)));
         }
     }
@@ -174,10 +171,10 @@ std::optional<DatabaseValue> chatMadeBy(const Write& write) {
 
 std::optional<DatabaseValue> chatActivatedBy(const Write& write) {
     for (const Change& change : write) {
-        if (chatTables[change.table].name == Settings::databaseTableName && change.kind == Change::Kind::update) {
-            if (const auto at = valueOf(change, 1)) {
-                return change.values[*at];
-            }
+        const DatabaseValue* chat = chatOf(change);
+        if (chat && chatTables[change.table].name == Settings::databaseTableName &&
+            change.kind == Change::Kind::update) {
+            return *chat;
         }
     }
     return std::nullopt;

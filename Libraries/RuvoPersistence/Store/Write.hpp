@@ -20,6 +20,7 @@
 
 #include <Platform/SQLite/Database.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -89,20 +90,15 @@ struct Change {
     /// Sets `set` of the row of the record's key to the record's values.
     template <typename R>
     [[nodiscard]] static Change update(const R& record, std::initializer_list<std::string_view> set) {
-        std::uint32_t mask = 1;
-        for (const std::string_view column : set) {
-            for (std::size_t n = 0; n < R::databaseColumns.size(); ++n) {
-                mask |= R::databaseColumns[n] == column ? 1u << n : 0u;
-            }
-        }
+        Change change{Kind::update, tableOf<R>(), 0, {}};
         const auto all = record.databaseValues();
-        Platform::SQLite::StatementArguments values;
         for (std::size_t n = 0; n < all.size(); ++n) {
-            if ((mask & 1u << n) != 0) {
-                values.push_back(all[n]);
+            if (n == 0 || std::ranges::find(set, R::databaseColumns[n]) != set.end()) {
+                change.columns |= 1u << n;
+                change.values.push_back(all[n]);
             }
         }
-        return {Kind::update, tableOf<R>(), mask, std::move(values)};
+        return change;
     }
     template <typename R> [[nodiscard]] static Change remove(const DatabaseValue& key) {
         return {Kind::remove, tableOf<R>(), 1, {key}};
