@@ -23,7 +23,7 @@ namespace {
 /// The longest path SQLite's file system opens, its journal's suffix included.
 constexpr std::size_t sqlitePathLimit = 512;
 
-constexpr std::string_view companionSuffixes[] = {"-journal", "-wal", "-shm"};
+constexpr std::string_view companionSuffixes[] = {journalSuffix, "-wal", "-shm"};
 
 std::filesystem::path companion(const std::filesystem::path& path, std::string_view suffix) {
     return std::filesystem::path(path.string() + std::string(suffix));

@@ -25,6 +25,7 @@ namespace {
 using Platform::SQLite::DatabaseValue;
 using Platform::SQLite::Row;
 namespace SQL = Platform::SQLite::detail;
+using Platform::Foundation::FileServant;
 
 /// Writes `row` of `table` into `db`, over the row of the same key (its first column) if there is one.
 void upsert(Database& db, std::string_view table, const Row& row) {
@@ -133,7 +134,6 @@ void readPages(std::string_view file, std::uint32_t root, const TableShape& shap
 
 /// The bytes of the file at `path`, reached as the calling thread reaches files.
 std::string bytesOf(const std::filesystem::path& path) {
-    using Platform::Foundation::FileServant;
     FileServant* const servant = FileServant::current();
     const int file =
         servant ? servant->open(path.c_str(), O_RDONLY | O_CLOEXEC) : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -141,18 +141,15 @@ std::string bytesOf(const std::filesystem::path& path) {
     if (file < 0) {
         return bytes;
     }
-    std::string chunk(1 << 16, '\0');
-    for (;;) {
+    for (std::string chunk(1 << 16, '\0');;) {
         const auto offset = static_cast<off_t>(bytes.size());
         const ssize_t read = servant ? servant->pread(file, chunk.data(), chunk.size(), offset)
                                      : ::pread(file, chunk.data(), chunk.size(), offset);
-        if (read < 0 && errno == EINTR) {
-            continue;
-        }
-        if (read <= 0) {
+        if (read > 0) {
+            bytes.append(chunk, 0, static_cast<std::size_t>(read));
+        } else if (read == 0 || errno != EINTR) {
             break;
         }
-        bytes.append(chunk, 0, static_cast<std::size_t>(read));
     }
     (void)(servant ? servant->close(file) : ::close(file));
     return bytes;
@@ -237,12 +234,19 @@ Salvage salvage(const std::filesystem::path& path) {
         const auto damaged = Database::openUnconfigured(name, Database::OpenMode::readOnly);
         std::optional<std::string> bytes;
         const auto file = [&]() -> const std::string& { return bytes ? *bytes : bytes.emplace(bytesOf(path)); };
-        // Where SQLite cannot read the schema, the tables are found from its pages, with the columns of this
-        // program's schema, which a file's own columns begin with.
-        std::optional<std::map<std::string, std::uint32_t, std::less<>>> roots;
+        // The tables' roots, from the schema; where SQLite cannot read it, from its rows read from the file's pages,
+        // each table then read with the columns of this program's schema, which a file's own columns begin with.
+        std::map<std::string, std::uint32_t, std::less<>> roots;
+        bool schemaRead = true;
         try {
-            (void)damaged->tableExists(Chat::databaseTableName);
+            for (const auto& row :
+                 damaged->fetchAll(R"(SELECT "name", "rootpage" FROM "sqlite_master" WHERE "type" = 'table')")) {
+                if (row[0].text() && row[1].integer()) {
+                    roots.try_emplace(*row[0].text(), static_cast<std::uint32_t>(*row[1].integer()));
+                }
+            }
         } catch (...) {
+            schemaRead = false;
             roots = tableRootsFromPages(file());
         }
         salvaged.records->inWriteTransaction([&](Database& db) {
@@ -250,19 +254,10 @@ Salvage salvage(const std::filesystem::path& path) {
                 const TableShape ours = shapeOf(db, table.name);
                 std::map<std::int64_t, Row> rows;
                 try {
-                    if (roots) {
-                        if (const auto root = roots->find(table.name); root != roots->end()) {
-                            readPages(file(), root->second, ours, ours, rows);
-                        }
-                    } else if (damaged->tableExists(table.name) && scan(*damaged, table.name, ours, rows)) {
-                        // A scan broke off: what lies past the damage is read from the table's pages.
-                        const auto root = damaged->fetchOne(
-                            R"(SELECT "rootpage" FROM "sqlite_master" WHERE "type" = 'table' AND "name" = ?)",
-                            {std::string(table.name)});
-                        if (root && (*root)[0].integer()) {
-                            readPages(file(), static_cast<std::uint32_t>(*(*root)[0].integer()),
-                                      shapeOf(*damaged, table.name), ours, rows);
-                        }
+                    // A table whose scan broke off is read from its pages too, for what lies past the damage.
+                    if (const auto root = roots.find(table.name);
+                        root != roots.end() && (!schemaRead || scan(*damaged, table.name, ours, rows))) {
+                        readPages(file(), root->second, schemaRead ? shapeOf(*damaged, table.name) : ours, ours, rows);
                     }
                 } catch (...) {
                     // A table whose schema cannot be read yields nothing.

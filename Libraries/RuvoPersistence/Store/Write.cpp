@@ -25,13 +25,19 @@ std::vector<std::string_view> named(const Change& change) {
     return columns;
 }
 
-/// The chat `change` names, if its table has a chat column and it sets it.
+/// The chat `change` names, if it sets a column of a chat: the chat's own key, the one a row belongs to, or the
+/// active one.
 const DatabaseValue* chatOf(const Change& change) {
-    const auto column = chatTables[change.table].chatColumn;
-    if (!column || (change.columns & 1u << *column) == 0) {
-        return nullptr;
+    const ChatTable& table = chatTables[change.table];
+    for (std::size_t n = 0; n < table.columns.size(); ++n) {
+        const bool chat = table.name == Chat::databaseTableName
+                              ? n == 0
+                              : table.columns[n] == "chatID" || table.columns[n] == Settings::Columns::activeChatID;
+        if (chat && (change.columns & 1u << n) != 0) {
+            return &change.values[static_cast<std::size_t>(std::popcount(change.columns & ((1u << n) - 1)))];
+        }
     }
-    return &change.values[static_cast<std::size_t>(std::popcount(change.columns & ((1u << *column) - 1)))];
+    return nullptr;
 }
 
 std::int64_t runChange(Database& db, const Change& change) {

@@ -41,26 +41,15 @@ using Platform::SQLite::DatabaseValue;
 struct ChatTable {
     std::string_view name;
     std::span<const std::string_view> columns;
-    std::optional<std::size_t> chatColumn; // the column that names the chat a row belongs to
 };
 
+template <typename... Records>
+inline constexpr ChatTable chatTablesOf[] = {{Records::databaseTableName, Records::databaseColumns}...};
+
 /// The tables of the chat database, each after those it refers to.
-inline constexpr ChatTable chatTables[] = {
-    {Chat::databaseTableName, Chat::databaseColumns, 0},
-    {Message::databaseTableName, Message::databaseColumns, 1},
-    {UserMessage::databaseTableName, UserMessage::databaseColumns, std::nullopt},
-    {AssistantMessage::databaseTableName, AssistantMessage::databaseColumns, std::nullopt},
-    {SystemMessage::databaseTableName, SystemMessage::databaseColumns, std::nullopt},
-    {DirectToolCallMessage::databaseTableName, DirectToolCallMessage::databaseColumns, std::nullopt},
-    {FileAttachment::databaseTableName, FileAttachment::databaseColumns, std::nullopt},
-    {ToolMessage::databaseTableName, ToolMessage::databaseColumns, std::nullopt},
-    {ToolCall::databaseTableName, ToolCall::databaseColumns, std::nullopt},
-    {ToolCallResult::databaseTableName, ToolCallResult::databaseColumns, std::nullopt},
-    {SessionMetadata::databaseTableName, SessionMetadata::databaseColumns, 0},
-    {SessionMessage::databaseTableName, SessionMessage::databaseColumns, 1},
-    {ReplyVote::databaseTableName, ReplyVote::databaseColumns, 1},
-    {Settings::databaseTableName, Settings::databaseColumns, 1},
-};
+inline constexpr const auto& chatTables =
+    chatTablesOf<Chat, Message, UserMessage, AssistantMessage, SystemMessage, DirectToolCallMessage, FileAttachment,
+                 ToolMessage, ToolCall, ToolCallResult, SessionMetadata, SessionMessage, ReplyVote, Settings>;
 
 /// One statement of a write.
 struct Change {
