@@ -72,10 +72,12 @@ std::string withoutStatement(std::string description) {
     return description;
 }
 
-/// A connection to the file, with what keeps the path it was opened by valid.
+/// A connection to the file, with what keeps the path it was opened by valid, and what it alone tells.
 struct OpenFile {
     std::unique_ptr<Database> db;
     std::shared_ptr<const void> pathHold;
+    std::optional<std::int64_t> dataVersion; // when the view last followed the file through it
+    bool checkedWhole = false;               // its file found whole for a record the view cannot read
 };
 
 /// The view before the file is read: the session's records alone, which may refer to the file's rows.
@@ -148,10 +150,9 @@ public:
         return changed;
     }
 
-    /// Answers `read` from the view once a try of the file has looked at it and the view followed (what stands at the
-    /// path, what other connections committed, the first reading before all), or the file has stopped answering. The
-    /// view holds the log already: the read waits for no write of the file, neither a try's after its look nor the
-    /// try under way, whose look serves it.
+    /// Answers `read` from the view once a try has looked at the file (what stands at the path, what other connections
+    /// committed, the first reading before all) and the view follows it, or the file stopped answering. The view holds
+    /// the log already: the read waits for no write of the file; the look of a try under way serves it.
     std::any read(const Read& read) {
         std::unique_lock lock(mutex_);
         (void)awaitFile(lock, underWay_ > served_ ? underWay_ : ++requested_, looked_);
@@ -173,7 +174,7 @@ public:
 
     bool settled() {
         std::unique_lock lock(mutex_);
-        return awaitFile(lock, ++requested_, served_);
+        return awaitTry(lock);
     }
 
     void whenRead(std::function<void()> then) {
@@ -244,9 +245,12 @@ private:
     bool foundDamaged(std::unique_lock<std::mutex>& lock) {
         const std::size_t before = setAside_;
         suspect_ = true;
-        (void)awaitFile(lock, ++requested_, served_);
+        (void)awaitTry(lock);
         return setAside_ != before;
     }
+
+    /// Asks a try of the file and waits for it to end; answers whether it did.
+    bool awaitTry(std::unique_lock<std::mutex>& lock) { return awaitFile(lock, ++requested_, served_); }
 
     /// Waits until `done` (the tries looked at or served) reaches try `request`, for as long as the file answers: a
     /// call answered, however slowly, is progress; none answered for `answerWait` is a file that stopped answering.
@@ -274,7 +278,7 @@ private:
     void tryAgain() {
         std::unique_lock lock(mutex_);
         if (!log_.empty() || !fileRead_) {
-            (void)awaitFile(lock, ++requested_, served_);
+            (void)awaitTry(lock);
         }
     }
 
@@ -358,7 +362,7 @@ private:
             view_ = unreadView();
         }
         Store::replay(*view_, fileRead_ ? taken.entries : log_, [](const std::exception_ptr&) {});
-        dataVersion_.reset();
+        file_.dataVersion.reset();
         return true;
     }
 
@@ -386,7 +390,7 @@ private:
                                         "the file cannot be written (" + Store::whyReadOnly(path_) + ")");
                 }
                 // Once for each connection: a record the file holds as it was written stays so.
-                if (suspect_.exchange(false) && !std::exchange(checkedWhole_, true) && damageConfirmed()) {
+                if (suspect_.exchange(false) && !std::exchange(file_.checkedWhole, true) && damageConfirmed()) {
                     confirmed = true;
                     throw DatabaseError(SQLITE_CORRUPT, "a record it holds cannot be read");
                 }
@@ -400,7 +404,7 @@ private:
                     fileIdentity_ = standing;
                     // What another connection committed, since the view last followed the file or while the session
                     // was not connected to it, is the file's too: the view follows it, and reads may answer.
-                    if (!fileRead_ || dataVersion_ != dataVersion(*file_.db)) {
+                    if (!fileRead_ || file_.dataVersion != dataVersion(*file_.db)) {
                         readView(*file_.db);
                     }
                     locked([&] {
@@ -504,7 +508,7 @@ private:
         }
         Platform::Foundation::makePrivateFile(path_);
         auto [sqliteName, pathHold] = Store::sqliteName(path_);
-        OpenFile opened{Database::open(sqliteName), std::move(pathHold)};
+        OpenFile opened{Database::open(sqliteName), std::move(pathHold), {}, false};
         if (prepare_) {
             prepare_(*opened.db);
         }
@@ -519,11 +523,11 @@ private:
                         "); the file is written with its journal in memory, which a crash in the middle of a write "
                         "could leave damaged");
         }
-        file_.db = opened.db->isReadOnly() ? std::move(opened.db) : migrated(std::move(opened.db));
-        file_.db->setRunsWritesAgain(true);
-        file_.pathHold = std::move(opened.pathHold);
-        dataVersion_.reset();
-        checkedWhole_ = false;
+        if (!opened.db->isReadOnly()) {
+            opened.db = migrated(std::move(opened.db));
+        }
+        opened.db->setRunsWritesAgain(true);
+        file_ = std::move(opened);
         folderDevice_ = Store::nearestFolderDevice(path_.parent_path());
         // Another file put at the path while this one opened is tried at the next try.
         const std::optional<Store::FileIdentity> standing = Store::lookAt(path_).file;
@@ -627,7 +631,7 @@ private:
             fileRead_ = true;
             callbacks = std::exchange(onRead_, {});
         }
-        dataVersion_ = version;
+        file_.dataVersion = version;
         for (const auto& then : callbacks) {
             then();
         }
@@ -816,16 +820,12 @@ private:
     std::size_t keptWaiting_ = 0; // the writes at the log's start that an earlier close kept
 
     // The file's thread's own: the connection and the one left after a failure; the file the log is written to, the
-    // device of its folder and the journal a failure left beside it; which commits the view follows and whether the
-    // file was checked whole;
-    // the last failure and what was said once.
+    // device of its folder and the journal a failure left beside it; the last failure and what was said once.
     OpenFile file_;
     std::optional<OpenFile> stale_;
     std::optional<Store::FileIdentity> fileIdentity_;
     std::optional<std::uintmax_t> folderDevice_;
     std::optional<std::pair<Store::FileIdentity, Store::FileIdentity>> journalLeft_;
-    std::optional<std::int64_t> dataVersion_; // the connection's, when the view last followed the file
-    bool checkedWhole_ = false;               // the connection's file found whole for a record it cannot read
     std::string lastFailure_;
     std::set<std::string> said_;
 };
