@@ -892,25 +892,11 @@ bool DatabaseManager::isStorageFault(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const Platform::SQLite::DatabaseError& failure) {
-        switch (failure.resultCode()) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_READONLY:
-        case SQLITE_IOERR:
-        case SQLITE_CORRUPT:
-        case SQLITE_FULL:
-        case SQLITE_CANTOPEN:
-        case SQLITE_PROTOCOL:
-        case SQLITE_SCHEMA:
-        case SQLITE_NOLFS:
-        case SQLITE_AUTH:
-        case SQLITE_NOTADB:
-        case SQLITE_PERM:
-            return true;
-        default:
-            return false;
-        }
+        static constexpr int storageFaults[] = {SQLITE_BUSY,     SQLITE_LOCKED,  SQLITE_NOMEM, SQLITE_READONLY,
+                                                SQLITE_IOERR,    SQLITE_CORRUPT, SQLITE_FULL,  SQLITE_CANTOPEN,
+                                                SQLITE_PROTOCOL, SQLITE_SCHEMA,  SQLITE_NOLFS, SQLITE_AUTH,
+                                                SQLITE_NOTADB,   SQLITE_PERM};
+        return std::ranges::find(storageFaults, failure.resultCode()) != std::ranges::end(storageFaults);
     } catch (const std::filesystem::filesystem_error&) {
         return true;
     } catch (const FolderRefused&) {
