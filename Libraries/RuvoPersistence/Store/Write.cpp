@@ -28,13 +28,12 @@ std::vector<std::string_view> named(const Change& change) {
 /// The chat `change` names, if it sets a column of a chat: the chat's own key, the one a row belongs to, or the
 /// active one.
 const DatabaseValue* chatOf(const Change& change) {
-    const ChatTable& table = chatTables[change.table];
-    for (std::size_t n = 0; n < table.columns.size(); ++n) {
-        const bool chat = table.name == Chat::databaseTableName
-                              ? n == 0
-                              : table.columns[n] == "chatID" || table.columns[n] == Settings::Columns::activeChatID;
-        if (chat && (change.columns & 1u << n) != 0) {
-            return &change.values[static_cast<std::size_t>(std::popcount(change.columns & ((1u << n) - 1)))];
+    const std::vector<std::string_view> columns = named(change);
+    for (std::size_t n = 0; n < columns.size(); ++n) {
+        if (chatTables[change.table].name == Chat::databaseTableName
+                ? n == 0
+                : columns[n] == "chatID" || columns[n] == Settings::Columns::activeChatID) {
+            return &change.values[n];
         }
     }
     return nullptr;
