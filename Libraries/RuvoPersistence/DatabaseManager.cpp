@@ -204,19 +204,21 @@ public:
         ++requested_;
         changed_.notify_all();
         const bool ended = changed_.wait_for(lock, closeWait, [this] { return phase_ == Phase::ended; });
-        if (!log_.empty()) {
+        // The log is written on the history it was made on: a file at the path that does not hold that history (the
+        // one it was read from moved away, or set aside as damaged) takes it first, as a try would have given it, and
+        // it is kept where the log holds no write as well.
+        std::vector<Store::LogEntry> keeping =
+            fileRead_ && !viewInFile_ ? Store::recordsAsWrites(*view_) : std::vector<Store::LogEntry>();
+        if (!log_.empty() || !keeping.empty()) {
             // A refused folder's owner and mode were said once, when it was first met.
             const std::string why = !ended                                    ? "it did not answer within the close"
                                     : lastFailure_.starts_with(folderRefusal) ? std::string(folderRefusal)
                                                                               : lastFailure_;
             std::string writes = "the " + std::to_string(log_.size()) + " writes that waited for " + name();
-            // The log is written on the history it was made on: a file at the path that does not hold that history
-            // takes it first, as a try would have given it.
-            std::vector<Store::LogEntry> keeping;
-            if (fileRead_ && !viewInFile_) {
-                keeping = Store::recordsAsWrites(*view_);
-                writes += ", with the " + std::to_string(keeping.size()) +
-                          " records of this session's history that the file now at its path may lack,";
+            if (!keeping.empty()) {
+                const std::string records = "the " + std::to_string(keeping.size()) +
+                                            " records of this session's history that the file now at its path may lack";
+                writes = log_.empty() ? records + " (" + name() + ")" : writes + ", with " + records + ",";
             }
             // Each with the chats it writes in: the next start may find another file at the path, or none.
             for (const Store::LogEntry& entry : log_) {

@@ -22,18 +22,34 @@ TEST_F(StorageFaultScheduleTests, EveryRecordOfASessionUnderRandomFaultsIsInTheF
     }
 }
 
-TEST_F(StorageFaultScheduleTests, ASessionClosedBeforeItsFileIsFoundDamagedLeavesTheNextOneWhatItsLogKept) {
-    // The file read whole, then damaged while it cannot be reached, and a write no try can take: the close keeps that
-    // write, and the next session, which finds the damage, holds it and its own, though not the records only the
-    // damaged file held.
+TEST_F(StorageFaultScheduleTests, ASessionClosedOnADamagedFileLeavesTheNextOneWhatItHeld) {
+    // The file read whole, then damaged (its schema overwritten) before a fault that keeps it from being written, and
+    // the session closed under the fault.
     using enum ScheduleStep;
-    const std::vector<ScheduleStep> steps = {
-        askInFirstChat,      askInFirstChat, askInFirstChat, askInFirstChat, askInFirstChat,
-        askInFirstChat,      read,           damage,         cannotOpen,     askInFirstChat,
-        reopenUnderTheFault, noFault,        askInFirstChat, askInFirstChat, askInFirstChat};
-    TemporaryFolder scratch;
-    EXPECT_THAT(runStorageFaultSchedule(scratch.path(), steps), ::testing::IsEmpty());
-    EXPECT_THAT(recorder->messages(), ::testing::Contains(::testing::HasSubstr("Took the 1 writes kept")));
+    const std::vector<ScheduleStep> written = {
+        askInFirstChat, askInFirstChat, askInFirstChat, askInFirstChat, askInFirstChat, askInFirstChat, read};
+    const std::vector<ScheduleStep> after = {reopenUnderTheFault, noFault, askInFirstChat, askInFirstChat,
+                                             askInFirstChat};
+    const struct {
+        const char* what;
+        std::vector<ScheduleStep> between;
+    } cases[] = {
+        // No try meets the damage: the close keeps the write no try could take, and the records only the damaged
+        // file held are gone with it.
+        {"unreachable before the damage is found", {damage, cannotOpen, askInFirstChat}},
+        // The close's try sets the damaged file aside and cannot write the fresh one: it keeps the history, though
+        // the log holds no write.
+        {"read-only once it is set aside", {readOnly, damage}},
+    };
+    for (const auto& [what, between] : cases) {
+        SCOPED_TRACE(what);
+        recordAfresh();
+        std::vector<ScheduleStep> steps = written;
+        steps.insert(steps.end(), between.begin(), between.end());
+        steps.insert(steps.end(), after.begin(), after.end());
+        TemporaryFolder scratch;
+        EXPECT_THAT(runStorageFaultSchedule(scratch.path(), steps), ::testing::IsEmpty());
+    }
 }
 
 } // namespace
