@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 namespace RuvoPersistence::Testing {
 
@@ -45,25 +46,39 @@ inline void settle(RuvoDomain::ChatStorageType& storage) {
     (void)dynamic_cast<DatabaseAppStorage&>(storage).settled();
 }
 
-/// A chat storage whose every write returns once the file has had its try at it, as writes did when they waited for
-/// the file: for the tests of what the file meets, rather than of how long a write takes.
+/// A chat storage whose every call returns once the file has had its try at it, as calls did when they waited for the
+/// file to take the log: for the tests of what the file meets, rather than of how long a call takes. A read's own try
+/// goes on writing the log after the read is answered, and a fault a test sets or lifts next would meet it midway.
 class SettledStorage final : public RuvoDomain::AppStorageType {
+    template <typename Call> auto settled(Call call) {
+        if constexpr (std::is_void_v<decltype(call())>) {
+            call();
+            settle(*storage_);
+        } else {
+            auto answer = call();
+            settle(*storage_);
+            return answer;
+        }
+    }
+
 public:
     explicit SettledStorage(std::unique_ptr<DatabaseAppStorage> storage) : storage_(std::move(storage)) {}
 
     RuvoDomain::Chat createChat(const ChatID& chat) override {
-        auto made = storage_->createChat(chat);
-        settle(*storage_);
-        return made;
+        return settled([&] { return storage_->createChat(chat); });
     }
     void deleteChat(const ChatID& chat) override {
         settled([&] { storage_->deleteChat(chat); });
     }
-    std::vector<RuvoDomain::Chat> loadAllChats() override { return storage_->loadAllChats(); }
+    std::vector<RuvoDomain::Chat> loadAllChats() override {
+        return settled([&] { return storage_->loadAllChats(); });
+    }
     void setActiveChat(const std::optional<ChatID>& chat) override {
         settled([&] { storage_->setActiveChat(chat); });
     }
-    std::optional<ChatID> loadActiveChatID() override { return storage_->loadActiveChatID(); }
+    std::optional<ChatID> loadActiveChatID() override {
+        return settled([&] { return storage_->loadActiveChatID(); });
+    }
     void saveSession(const RuvoDomain::HarnessSession& session) override {
         settled([&] { storage_->saveSession(session); });
     }
@@ -72,26 +87,25 @@ public:
         settled([&] { storage_->appendSessionMessages(messages, chat, updatedAt); });
     }
     std::optional<RuvoDomain::HarnessSession> loadSession(const ChatID& chat) override {
-        return storage_->loadSession(chat);
+        return settled([&] { return storage_->loadSession(chat); });
     }
-    std::vector<RuvoDomain::SessionListing> allChats() override { return storage_->allChats(); }
+    std::vector<RuvoDomain::SessionListing> allChats() override {
+        return settled([&] { return storage_->allChats(); });
+    }
     void store(const RuvoDomain::AnyChatMessage& message, const ChatID& chat) override {
         settled([&] { storage_->store(message, chat); });
     }
     std::vector<RuvoDomain::AnyChatMessage> loadMessages(const ChatID& chat) override {
-        return storage_->loadMessages(chat);
+        return settled([&] { return storage_->loadMessages(chat); });
     }
     void storeVote(std::optional<RuvoDomain::ReplyVote> vote, const TurnID& turn, const ChatID& chat) override {
         settled([&] { storage_->storeVote(vote, turn, chat); });
     }
-    Votes loadVotes(const ChatID& chat) override { return storage_->loadVotes(chat); }
-
-private:
-    template <typename Write> void settled(Write write) {
-        write();
-        settle(*storage_);
+    Votes loadVotes(const ChatID& chat) override {
+        return settled([&] { return storage_->loadVotes(chat); });
     }
 
+private:
     std::unique_ptr<DatabaseAppStorage> storage_;
 };
 
