@@ -776,6 +776,12 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
 
     // The reads after the faults wait for the file's first reading however long it takes: a clock no one moves.
     const auto settled = std::make_shared<Platform::Concurrency::ManualClock>();
+    // A card first written before a loss may have lost its place with the file that held it: written again by a
+    // session that never read that place, it stands where that session wrote it.
+    const auto cardMayHaveMoved = [&](int chat) {
+        return std::ranges::any_of(written[chat],
+                                   [&](const Written& w) { return w.shown == "card" && w.n < mayLackBefore; });
+    };
     // Every crash image opens whole and holds an in-order prefix of each chat's questions and answers.
     for (const auto& image : images) {
         try {
@@ -797,6 +803,10 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
                 std::vector<std::string> whole;
                 for (const auto& w : written[chat]) {
                     whole.push_back(w.shown);
+                }
+                if (cardMayHaveMoved(chat)) {
+                    std::erase(shown, std::string("card"));
+                    std::erase(whole, std::string("card"));
                 }
                 // Writes before a loss event may lie elsewhere: the image's history is a run of the written ones.
                 const auto first = shown.empty() ? whole.end() : std::ranges::find(whole, shown.front());
@@ -855,11 +865,9 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
                 shown.push_back(shownAs(message));
             }
         });
-        // A card first written before a loss may have lost its place with the file that held it: written again by a
-        // session that never read that place, it stands where that session wrote it. Once, either way.
-        const bool cardMayHaveMoved = std::ranges::any_of(
-            written[chat], [&](const Written& w) { return w.shown == "card" && w.n < mayLackBefore; });
-        if (cardMayHaveMoved) {
+        // A card that may have moved stands once, in either place.
+        const bool cardMoved = cardMayHaveMoved(chat);
+        if (cardMoved) {
             if (std::ranges::count(shown, std::string("card")) > 1) {
                 violated("chat " + std::to_string(chat) + " holds the card twice");
             }
@@ -867,7 +875,7 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
         }
         std::size_t at = 0;
         for (const auto& w : written[chat]) {
-            if (cardMayHaveMoved && w.shown == "card") {
+            if (cardMoved && w.shown == "card") {
                 continue;
             }
             if (at < shown.size() && shown[at] == w.shown) {
