@@ -277,7 +277,8 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
     };
 
     // Crash images: the file and its journal as they stand before a write, at random writes, while the file at the
-    // path is not one the schedule damaged.
+    // path is not one the schedule damaged. The steps that move or damage the file hold the images' lock, so that an
+    // image never pairs the file before such a step with the journal after it.
     std::mt19937 crashes(static_cast<std::uint32_t>(steps.size()));
     std::vector<std::filesystem::path> images;
     std::mutex imagesLock;
@@ -297,13 +298,20 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
         std::filesystem::create_directories(image);
         std::error_code failed;
         std::filesystem::copy_file(path, image / "ruvo-db.sqlite", failed);
-        if (std::filesystem::exists(path.native() + "-journal")) {
+        if (!failed && std::filesystem::exists(path.native() + "-journal")) {
             std::filesystem::copy_file(path.native() + "-journal", image / "ruvo-db.sqlite-journal", failed);
         }
-        if (!failed) {
+        if (failed) {
+            // An image not taken whole leaves nothing that the next one would be taken with.
+            std::filesystem::remove_all(image, failed);
+        } else {
             images.push_back(image);
         }
     });
+    const auto withoutImages = [&](auto&& change) {
+        const std::lock_guard guard(imagesLock);
+        return change();
+    };
 
     // What was written to each chat, in order, as its history shows it, with the step of each; the card's and the
     // vote's last states; the session's messages.
@@ -612,7 +620,8 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
         case ScheduleStep::removeFile: {
             // Kept under another name, so that what it held can be looked for: to the storage it is gone.
             const auto aside = data / ("removed-" + std::to_string(setAside.size()) + ".sqlite");
-            if (::link(path.c_str(), aside.c_str()) == 0 && ::unlink(path.c_str()) == 0) {
+            if (withoutImages(
+                    [&] { return ::link(path.c_str(), aside.c_str()) == 0 && ::unlink(path.c_str()) == 0; })) {
                 setAside.push_back(aside);
                 lost();
             }
@@ -621,9 +630,13 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
         case ScheduleStep::renameFolderAndMakeItAnew: {
             const auto away = data / ("RuvoChat.renamed-" + std::to_string(++renamed));
             std::error_code failed;
-            std::filesystem::rename(folder, away, failed);
+            withoutImages([&] {
+                std::filesystem::rename(folder, away, failed);
+                if (!failed) {
+                    std::filesystem::create_directory(folder);
+                }
+            });
             if (!failed) {
-                std::filesystem::create_directory(folder);
                 setAside.push_back(away / "ruvo-db.sqlite");
                 lost();
             }
@@ -633,11 +646,13 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
             const auto other = anotherDatabase();
             const auto aside = data / ("replaced-" + std::to_string(setAside.size()) + ".sqlite");
             std::error_code failed;
-            std::filesystem::rename(path, aside, failed);
+            withoutImages([&] {
+                std::filesystem::rename(path, aside, failed);
+                std::filesystem::rename(other, path);
+            });
             if (!failed) {
                 setAside.push_back(aside);
             }
-            std::filesystem::rename(other, path);
             lost();
             break;
         }
@@ -660,6 +675,7 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
                 break;
             }
             {
+                const std::lock_guard guard(imagesLock);
                 std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
                 char header[100];
                 if (!file.read(header, sizeof header)) {
@@ -679,9 +695,7 @@ inline std::vector<std::string> runStorageFaultSchedule(const std::filesystem::p
                 // The schema's cookie too, so that every statement reads the schema again.
                 file.seekp(40);
                 file.write("\x7f\x7f\x7f\x7f", 4);
-            }
-            {
-                const std::lock_guard guard(imagesLock);
+                file.close();
                 damagedInode = inodeOf(path);
             }
             if (step == ScheduleStep::damagePages) {
