@@ -608,14 +608,15 @@ protected:
         storage->store(reply("Your caches.", 11), chat);
     }
 
-    /// The active chat with three questions and their answers, stored and closed; answers what was stored.
-    std::vector<AnyChatMessage> storeExchanges(const std::filesystem::path& path) {
+    /// The active chat with `exchanges` questions and their answers, the first stamped `first`, stored and closed;
+    /// answers what was stored.
+    std::vector<AnyChatMessage> storeExchanges(const std::filesystem::path& path, int exchanges = 3, int first = 10) {
         std::vector<AnyChatMessage> history;
         const auto storage = openStorage(path);
         (void)storage->createChat(chat);
         storage->setActiveChat(chat);
-        for (int n = 0; n < 6; ++n) {
-            history.push_back(n % 2 == 0 ? user("question", 10 + n) : reply("answer", 10 + n));
+        for (int n = 0; n < 2 * exchanges; ++n) {
+            history.push_back(n % 2 == 0 ? user("question", first + n) : reply("answer", first + n));
             storage->store(history.back(), chat);
         }
         return history;
@@ -1595,16 +1596,7 @@ std::optional<ChatID> chatAtAStart(RuvoDomain::ChatStorageType& storage) {
 
 TEST_F(FileSystemFaultTests, AFirstReadingThatTakesSecondsIsWaitedForByTheReadsAndTheStartDuringIt) {
     const auto path = file();
-    std::vector<AnyChatMessage> history;
-    {
-        const auto storage = openStorage(path);
-        (void)storage->createChat(chat);
-        storage->setActiveChat(chat);
-        for (int n = 0; n < 40; ++n) {
-            history.push_back(n % 2 == 0 ? user("question", 100 + n) : reply("answer", 100 + n));
-            storage->store(history.back(), chat);
-        }
-    }
+    const std::vector<AnyChatMessage> history = storeExchanges(path, 20, 100);
     // Every call of the file takes a fifth of a second: the reading takes seconds, and answers all along.
     recordAfresh();
     FileSystemFault fault(folder.path(), FileFault::slow);
