@@ -274,16 +274,17 @@ TEST_F(FileServantTest, AReaderOfTheProgramsOutputSeesItsEndWhileTheChildIsHeldI
     ::close(writer);
 }
 
-/// Counts the receives each of `tasks` enters, stepping them from call to call, until the first of them ends;
-/// the others are left to go on their own then. Answers the counts and how the first ended.
-std::pair<std::map<pid_t, int>, int> receivesOf(const std::vector<pid_t>& tasks) {
+/// Counts the receives each of `tasks` enters, stepping them from call to call, until the first of the list ends;
+/// the others are left to go on their own then. Answers the counts and how each task it saw end ended (a task that
+/// ends as the first does may be seen to end before it).
+std::pair<std::map<pid_t, int>, std::map<pid_t, int>> receivesOf(const std::vector<pid_t>& tasks) {
     std::map<pid_t, int> receives;
     for (const pid_t task : tasks) {
         receives[task] = 0;
         EXPECT_EQ(::ptrace(PTRACE_SEIZE, task, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL), 0) << task;
         EXPECT_EQ(::ptrace(PTRACE_INTERRUPT, task, nullptr, nullptr), 0) << task;
     }
-    int ended = -1;
+    std::map<pid_t, int> ended;
     for (std::size_t left = tasks.size(); left > 0;) {
         int status = 0;
         const pid_t task = ::waitpid(-1, &status, __WALL);
@@ -292,7 +293,7 @@ std::pair<std::map<pid_t, int>, int> receivesOf(const std::vector<pid_t>& tasks)
             break;
         }
         if (WIFEXITED(status) || WIFSIGNALED(status)) {
-            ended = ended < 0 ? status : ended;
+            ended[task] = status;
             --left;
             continue;
         }
@@ -308,7 +309,7 @@ std::pair<std::map<pid_t, int>, int> receivesOf(const std::vector<pid_t>& tasks)
         } else if (status >> 16 == PTRACE_EVENT_STOP) {
             signal = 0;
         }
-        if (ended >= 0) {
+        if (ended.contains(tasks.front())) {
             (void)::ptrace(PTRACE_DETACH, task, nullptr, signal);
             --left;
         } else {
@@ -345,12 +346,15 @@ TEST_F(FileServantTest, NeitherSideLooksForTheOthersMessageButEachSleepsInItsRec
     std::thread start([&] { (void)!::write(go[1], "g", 1); });
     const auto [receives, ended] = receivesOf({caller, child});
     start.join();
-    EXPECT_TRUE(WIFEXITED(ended) && WEXITSTATUS(ended) == 0) << ended;
+    ASSERT_TRUE(ended.contains(caller));
+    EXPECT_TRUE(WIFEXITED(ended.at(caller)) && WEXITSTATUS(ended.at(caller)) == 0) << ended.at(caller);
     // One receive a call on each side: the caller's, answered; the child's, for the next call, beside the first it
     // waited in (made again once the count stopped it).
     EXPECT_EQ(receives.at(caller), calls);
     EXPECT_EQ(receives.at(child), calls + 1);
-    EXPECT_EQ(::waitpid(child, nullptr, 0), child);
+    if (!ended.contains(child)) {
+        EXPECT_EQ(::waitpid(child, nullptr, 0), child);
+    }
     EXPECT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 0), 0);
     for (const int end : {go[0], go[1], told[0], told[1]}) {
         ::close(end);
