@@ -1,5 +1,6 @@
 #include <RuvoHarness/Engine/ToolResultOffloader.hpp>
 
+#include <RuvoHarness/Engine/FolderRemoval.hpp>
 #include <RuvoHarness/Engine/Paths.hpp>
 #include <RuvoHarness/Engine/TokenEstimator.hpp>
 #include <RuvoHarness/Model/HarnessPrompt.hpp>
@@ -138,15 +139,9 @@ ToolOutcome ToolResultOffloader::offload(const ToolOutcome& outcome, std::string
     return result;
 }
 
-void AttachmentCache::purge(std::string_view sessionID) {
-    for (const auto& folder : {Paths::attachmentsCacheDir(sessionID), Paths::toolResultsCacheDir(sessionID)}) {
-        const fs::path path = folder.filePath();
-        std::error_code error;
-        fs::remove_all(path, error);
-        if (error) {
-            throw SessionFileError("remove", path, error);
-        }
-    }
+std::shared_future<bool> AttachmentCache::purge(std::string_view sessionID) {
+    return removeInChild(
+        {Paths::attachmentsCacheDir(sessionID).filePath(), Paths::toolResultsCacheDir(sessionID).filePath()});
 }
 
 } // namespace RuvoHarness

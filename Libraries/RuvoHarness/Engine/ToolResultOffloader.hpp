@@ -5,6 +5,7 @@
 #include <Platform/Foundation/JSONEncoder.hpp>
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,9 +41,10 @@ private:
 /// The per-session caches of attachments and offloaded tool results.
 namespace AttachmentCache {
 
-/// Removes the session's attachment folder, then its tool-results folder; a missing folder is no error, and the
-/// first removal that fails is thrown (`SessionFileError`) and ends the purge.
-void purge(std::string_view sessionID);
+/// Removes the session's attachment folder, then its tool-results folder, in a process of its own (`removeInChild`):
+/// the caller never waits on a home that does not answer. Answers at once with the removal's end, true when both are
+/// gone (a missing folder is no error); a removal that cannot be started is thrown (`SessionFileError`).
+std::shared_future<bool> purge(std::string_view sessionID);
 
 } // namespace AttachmentCache
 

@@ -141,11 +141,11 @@ TEST_F(ToolResultOffloaderTests, AFailedWriteGivesTheTruncatedTextAndIsRecordedO
 }
 
 TEST_F(ToolResultOffloaderTests, PurgeRemovesBothCachesOfTheSession) {
-    EXPECT_NO_THROW(AttachmentCache::purge("never"));
+    EXPECT_TRUE(AttachmentCache::purge("never").get());
     folder.write("cache/attachments/s/a.png", "png");
     folder.write("cache/tool_results/s/t.txt", "txt");
     folder.write("cache/tool_results/other/t.txt", "txt");
-    AttachmentCache::purge("s");
+    EXPECT_TRUE(AttachmentCache::purge("s").get());
     EXPECT_FALSE(fs::exists(folder.path() / "cache/attachments/s"));
     EXPECT_FALSE(fs::exists(folder.path() / "cache/tool_results/s"));
     EXPECT_TRUE(fs::exists(folder.path() / "cache/tool_results/other/t.txt"));
