@@ -35,26 +35,14 @@ bool stands(const std::filesystem::path& path) {
     return ServedFiles::lstat(path.c_str(), &status) == 0;
 }
 
-/// Whether anything stands at `path` or at the path of one of its journal files.
-bool anyExists(const std::filesystem::path& path) {
-    return stands(path) || std::ranges::any_of(companionSuffixes, [&](std::string_view suffix) {
-               return stands(companion(path, suffix));
-           });
-}
-
-/// Moves `from` to `to`, failing rather than replacing a file already there.
+/// Moves `from` to `to`, failing rather than replacing a file already there, but on a file system that cannot refuse
+/// to replace, where the name was found free just before.
 void moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (ServedFiles::rename(from.c_str(), to.c_str(), RENAME_NOREPLACE) == 0) {
-        return;
+    if (ServedFiles::rename(from.c_str(), to.c_str(), RENAME_NOREPLACE) != 0 &&
+        ((errno != EINVAL && errno != ENOSYS) || ServedFiles::rename(from.c_str(), to.c_str()) != 0)) {
+        throw std::filesystem::filesystem_error("cannot set the damaged database aside", from, to,
+                                                std::error_code(errno, std::generic_category()));
     }
-    if (errno == EINVAL || errno == ENOSYS) {
-        // A file system that cannot refuse to replace: the name was found free just before.
-        if (ServedFiles::rename(from.c_str(), to.c_str()) == 0) {
-            return;
-        }
-    }
-    throw std::filesystem::filesystem_error("cannot set the damaged database aside", from, to,
-                                            std::error_code(errno, std::generic_category()));
 }
 
 } // namespace
@@ -64,7 +52,9 @@ std::filesystem::path setAside(const std::filesystem::path& path) {
     for (int n = 1;; ++n) {
         aside =
             path.parent_path() / (path.stem().string() + ".damaged-" + std::to_string(n) + path.extension().string());
-        if (!anyExists(aside)) {
+        if (!stands(aside) && std::ranges::none_of(companionSuffixes, [&](std::string_view suffix) {
+                return stands(companion(aside, suffix));
+            })) {
             break;
         }
     }

@@ -16,6 +16,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 
 #include <fcntl.h>
@@ -28,17 +29,19 @@ namespace {
 
 using Platform::ProcessIdentity::UniqueDescriptor;
 
-constexpr std::string_view suffix = ".pending.sqlite";
-
 /// The `n`th name of the files kept for `database` (from 1): the same at every start, whatever the build, and no two
 /// paths share it; the path inside tells.
 std::string keptName(const std::string& database, int n) {
     return Platform::Foundation::SHA256::hexDigest(database) + (n == 1 ? "" : "-" + std::to_string(n)) +
-           std::string(suffix);
+           ".pending.sqlite";
 }
 
-std::string systemError(int error) {
-    return std::generic_category().message(error);
+std::string systemError() {
+    return std::generic_category().message(errno);
+}
+
+[[noreturn]] void fail(int code, const std::string& why) {
+    throw Platform::SQLite::DatabaseError(code, why);
 }
 
 /// Why the folder `status` tells of is not the user's alone (theirs, at a mode no one else may use), if it is not.
@@ -58,29 +61,27 @@ std::optional<std::string> notPrivate(const struct stat& status) {
 /// `folder`, opened without following a link at its last step and checked to be the user's alone; made first when
 /// `make`. Throws why it cannot be used.
 UniqueDescriptor openFolder(const std::filesystem::path& folder, bool make) {
-    const auto fail = [&](const std::string& why) {
-        throw Platform::SQLite::DatabaseError(SQLITE_CANTOPEN, folder.string() + " " + why);
-    };
+    const auto cannot = [&](const std::string& why) { fail(SQLITE_CANTOPEN, folder.string() + " " + why); };
     if (make) {
         Platform::Foundation::makePrivateFolders(folder.parent_path());
     }
     const UniqueDescriptor base(::open(folder.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!base.isValid()) {
-        fail("cannot be reached (" + systemError(errno) + ")");
+        cannot("cannot be reached (" + systemError() + ")");
     }
     if (make && ::mkdirat(base.get(), folder.filename().c_str(), 0700) != 0 && errno != EEXIST) {
-        fail("cannot be made (" + systemError(errno) + ")");
+        cannot("cannot be made (" + systemError() + ")");
     }
     UniqueDescriptor opened(
         ::openat(base.get(), folder.filename().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat status {};
     if (!opened.isValid()) {
-        fail(errno == ELOOP || errno == ENOTDIR ? "is not the user's alone: it is not a folder"
-                                                : "cannot be opened (" + systemError(errno) + ")");
+        cannot(errno == ELOOP || errno == ENOTDIR ? "is not the user's alone: it is not a folder"
+                                                  : "cannot be opened (" + systemError() + ")");
     } else if (::fstat(opened.get(), &status) != 0) {
-        fail("cannot be looked at (" + systemError(errno) + ")");
+        cannot("cannot be looked at (" + systemError() + ")");
     } else if (const auto wrong = notPrivate(status)) {
-        fail("is not the user's alone: " + *wrong);
+        cannot("is not the user's alone: " + *wrong);
     }
     return opened;
 }
@@ -90,9 +91,9 @@ bool exists(const UniqueDescriptor& folder, const std::string& name) {
     return ::fstatat(folder.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-/// The most values a change holds: one for each column of the widest table.
+/// A kept file: the database it is for, and each change of its writes as a row of `keptChange`, its values in
+/// columns of their own, as many as the widest table has, which earlier versions wrote and later ones still take.
 constexpr std::size_t valuesPerChange = 6;
-
 constexpr const char* schema = R"sql(
 CREATE TABLE "keptFor" ("database" TEXT NOT NULL);
 CREATE TABLE "keptChange" ("write" INTEGER NOT NULL, "kind" INTEGER NOT NULL, "table" TEXT NOT NULL,
@@ -104,10 +105,9 @@ CREATE TABLE "keptChange" ("write" INTEGER NOT NULL, "kind" INTEGER NOT NULL, "t
 /// file is a chat of its own, with what was asked in it, not one to join to the file's.
 std::pair<std::string, std::vector<LogEntry>> readKept(const UniqueDescriptor& folder, const std::string& name) {
     const auto kept = Database::openUnconfigured(inFolder(folder.get(), name), Database::OpenMode::readOnly);
-    const auto corrupt = [](const char* why) { return Platform::SQLite::DatabaseError(SQLITE_CORRUPT, why); };
     const auto named = kept->fetchAll(R"(SELECT "database" FROM "keptFor")");
     if (named.size() != 1) {
-        throw corrupt("it names no one database");
+        fail(SQLITE_CORRUPT, "it names no one database");
     }
     std::vector<LogEntry> entries;
     std::optional<std::int64_t> write;
@@ -120,11 +120,11 @@ std::pair<std::string, std::vector<LogEntry>> readKept(const UniqueDescriptor& f
                       static_cast<std::uint8_t>(table - std::ranges::begin(chatTables)),
                       static_cast<std::uint32_t>(row.decode<std::int64_t>("columns")),
                       {}};
-        for (int n = 0; n < std::popcount(change.columns) && n < int(valuesPerChange); ++n) {
-            change.values.push_back(*row.find("v" + std::to_string(n)));
+        for (std::size_t n = 4; n < row.count() && std::cmp_less(n - 4, std::popcount(change.columns)); ++n) {
+            change.values.push_back(row[n]);
         }
         if (!change.isWellFormed()) {
-            throw corrupt("a kept write is not one of the chat database");
+            fail(SQLITE_CORRUPT, "a kept write is not one of the chat database");
         }
         entries.back().write.push_back(std::move(change));
     }
@@ -177,21 +177,21 @@ KeptWrites KeptWrites::find(const std::filesystem::path& database) {
     const auto stateDevice = nearestFolderDevice(state);
     const bool stateApart = stateDevice && stateDevice != nearestFolderDevice(database.parent_path());
     if (stateApart) {
-        kept.places_.push_back({state, false});
+        kept.places_.emplace_back(state, false);
     }
     struct stat status {};
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); !runtime || *runtime != '/') {
         kept.why_ = "XDG_RUNTIME_DIR is not set";
-    } else if (const auto wrong = ::lstat(runtime, &status) != 0 ? "it cannot be looked at (" + systemError(errno) + ")"
+    } else if (const auto wrong = ::lstat(runtime, &status) != 0 ? "it cannot be looked at (" + systemError() + ")"
                                                                  : notPrivate(status)) {
         kept.why_ = "XDG_RUNTIME_DIR " + std::string(runtime) + " is not the user's alone: " + *wrong;
     } else {
-        kept.places_.push_back({std::filesystem::path(runtime) / "RuvoChat", false});
+        kept.places_.emplace_back(std::filesystem::path(runtime) / "RuvoChat", false);
     }
     if (!stateDevice) {
         kept.why_ += "; " + state.string() + " cannot be looked at";
     } else if (!stateApart) {
-        kept.places_.push_back({state, true});
+        kept.places_.emplace_back(state, true);
     }
     return kept;
 }
@@ -200,13 +200,13 @@ KeptWrites::Taken KeptWrites::take(bool onDatabasesFileSystem) {
     // The kept files are this process's own, in folders it opened itself, whatever reaches the database's file.
     const Platform::Foundation::FileServant::Use direct(nullptr);
     Taken taken;
-    for (const Place& place : places_) {
-        if (place.onDatabasesFileSystem != onDatabasesFileSystem) {
+    for (const auto& [place, onDatabases] : places_) {
+        if (onDatabases != onDatabasesFileSystem) {
             continue;
         }
         UniqueDescriptor folder;
         try {
-            folder = openFolder(place.folder, false);
+            folder = openFolder(place, false);
         } catch (...) {
             continue; // nothing was kept where nothing may be kept
         }
@@ -215,20 +215,20 @@ KeptWrites::Taken KeptWrites::take(bool onDatabasesFileSystem) {
             try {
                 auto [database, entries] = readKept(folder, name);
                 if (database == database_) { // else another database's, whose name happens to be this one's
-                    taken_.push_back({place.folder / name, entries.size()});
+                    taken_.emplace_back(place / name, entries.size());
                     std::ranges::move(entries, std::back_inserter(taken.entries));
                 }
             } catch (...) {
                 const std::string why = ": " + Platform::Core::describe(std::current_exception());
-                const std::string line =
-                    "The writes kept for the database file " + database_ + " in " + (place.folder / name).string();
+                std::string line =
+                    "The writes kept for the database file " + database_ + " in " + (place / name).string();
                 try {
-                    taken.lines.push_back(line + " cannot be read; they are set aside as " +
-                                          (place.folder / setAside(inFolder(folder.get(), name)).filename()).string() +
-                                          why);
+                    line += " cannot be read; they are set aside as " +
+                            (place / setAside(inFolder(folder.get(), name)).filename()).string();
                 } catch (...) {
-                    taken.lines.push_back(line + " cannot be read nor set aside; they are left where they are" + why);
+                    line += " cannot be read nor set aside; they are left where they are";
                 }
+                taken.lines.push_back(line + why);
             }
         }
     }
@@ -238,36 +238,36 @@ KeptWrites::Taken KeptWrites::take(bool onDatabasesFileSystem) {
 std::expected<std::filesystem::path, std::string> KeptWrites::keep(const std::vector<LogEntry>& entries,
                                                                    bool databaseAnswers) {
     std::string why = why_;
-    for (const Place& place : places_) {
-        if (place.onDatabasesFileSystem && !databaseAnswers) {
-            why += "; " + place.folder.string() + " is on the database's file system, which did not answer";
+    for (const auto& [place, onDatabases] : places_) {
+        if (onDatabases && !databaseAnswers) {
+            why += "; " + place.string() + " is on the database's file system, which did not answer";
             continue;
         }
         try {
-            const UniqueDescriptor folder = openFolder(place.folder, true);
+            const UniqueDescriptor folder = openFolder(place, true);
             // The first name free, taken by this session or this database's own: another's or one unreadable is left
             // as it is.
-            std::string name;
-            for (int n = 1;; ++n) {
-                name = keptName(database_, n);
-                if (!exists(folder, name) ||
-                    std::ranges::any_of(taken_, [&](const File& file) { return file.path == place.folder / name; })) {
-                    break;
-                }
+            const auto free = [&](const std::string& name) {
                 try {
-                    if (readKept(folder, name).first == database_) {
-                        break;
-                    }
+                    return !exists(folder, name) ||
+                           std::ranges::any_of(taken_, [&](const auto& file) { return file.first == place / name; }) ||
+                           readKept(folder, name).first == database_;
                 } catch (...) {
+                    return false;
                 }
+            };
+            int n = 1;
+            while (!free(keptName(database_, n))) {
+                ++n;
             }
-            writeKept(folder, name, database_, entries);
-            std::erase_if(taken_, [&](const File& earlier) { return earlier.path == place.folder / name; });
+            const std::filesystem::path written = place / keptName(database_, n);
+            writeKept(folder, written.filename(), database_, entries);
+            std::erase_if(taken_, [&](const auto& earlier) { return earlier.first == written; });
             (void)removeTaken();
-            taken_ = {{place.folder / name, entries.size()}};
-            return place.folder / name;
+            taken_ = {{written, entries.size()}};
+            return written;
         } catch (...) {
-            why += "; " + (place.folder / keptName(database_, 1)).string() +
+            why += "; " + (place / keptName(database_, 1)).string() +
                    " cannot be written: " + Platform::Core::describe(std::current_exception());
         }
     }
@@ -277,18 +277,17 @@ std::expected<std::filesystem::path, std::string> KeptWrites::keep(const std::ve
 std::vector<std::string> KeptWrites::removeTaken() {
     const Platform::Foundation::FileServant::Use direct(nullptr);
     std::vector<std::string> lines;
-    for (const File& file : std::exchange(taken_, {})) {
-        const std::string taken = "Took the " + std::to_string(file.writes) + " writes kept in " + file.path.string() +
-                                  " into the database file " + database_;
+    for (const auto& [path, writes] : std::exchange(taken_, {})) {
+        lines.push_back("Took the " + std::to_string(writes) + " writes kept in " + path.string() +
+                        " into the database file " + database_);
         try {
-            const UniqueDescriptor folder = openFolder(file.path.parent_path(), false);
-            if (::unlinkat(folder.get(), file.path.filename().c_str(), 0) != 0 && errno != ENOENT) {
+            if (::unlinkat(openFolder(path.parent_path(), false).get(), path.filename().c_str(), 0) != 0 &&
+                errno != ENOENT) {
                 throw std::system_error(errno, std::generic_category());
             }
-            lines.push_back(taken);
         } catch (...) {
-            lines.push_back(taken + "; the kept file cannot be removed (" +
-                            Platform::Core::describe(std::current_exception()) + ")");
+            lines.back() +=
+                "; the kept file cannot be removed (" + Platform::Core::describe(std::current_exception()) + ")";
         }
     }
     return lines;

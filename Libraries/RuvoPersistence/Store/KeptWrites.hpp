@@ -7,8 +7,8 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace RuvoPersistence::Store {
@@ -42,20 +42,10 @@ public:
     [[nodiscard]] std::vector<std::string> removeTaken();
 
 private:
-    struct Place {
-        std::filesystem::path folder;
-        bool onDatabasesFileSystem = false;
-    };
-    /// A kept file taken, and how many writes it held.
-    struct File {
-        std::filesystem::path path;
-        std::size_t writes = 0;
-    };
-
     std::string database_; // the whole path, as kept inside; the files are named after it
-    std::vector<Place> places_;
-    std::string why_; // why there are no more places
-    std::vector<File> taken_;
+    std::vector<std::pair<std::filesystem::path, bool>> places_; // each with whether on the database's file system
+    std::string why_;                                            // why there are no more places
+    std::vector<std::pair<std::filesystem::path, std::size_t>> taken_; // the kept files taken, with their writes
 };
 
 } // namespace RuvoPersistence::Store

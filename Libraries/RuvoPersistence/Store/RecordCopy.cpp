@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,50 +28,43 @@ using Platform::SQLite::Row;
 namespace SQL = Platform::SQLite::detail;
 using Platform::Foundation::FileServant;
 
-/// Writes `row` of `table` into `db`, over the row of the same key (its first column) if there is one.
-void upsert(Database& db, std::string_view table, const Row& row) {
-    std::vector<std::string_view> columns;
-    Platform::SQLite::StatementArguments values;
-    for (std::size_t n = 0; n < row.count(); ++n) {
-        columns.push_back(row.columnName(n));
-        values.push_back(row[n]);
-    }
+/// Writes the row of `values` in `columns` of `table` into `db`, over the row of the same key (the first) if there is
+/// one; answers whether it was written.
+bool upsert(Database& db, std::string_view table, std::span<const std::string_view> columns,
+            const Platform::SQLite::StatementArguments& values) {
     if (columns.size() > 1) {
         Platform::SQLite::StatementArguments set(values.begin() + 1, values.end());
         set.push_back(values.front());
         db.execute(SQL::updateSQL(table, columns), set);
         if (db.changesCount() > 0) {
-            return;
+            return true;
         }
     }
     db.execute(SQL::insertSQL(table, columns, SQL::Conflict::ignore), values);
+    return db.changesCount() > 0;
 }
 
-/// The rows of `table` that `from` holds, in their order, with `columns` (all of them for "*").
-std::vector<Row> rowsInOrder(Database& from, std::string_view table, const std::string& columns) {
-    if (!from.tableExists(table)) {
+/// The rows of `table` that `from` holds, in their order: all their columns, or the records' alone.
+std::vector<Row> rowsInOrder(Database& from, const ChatTable& table, bool allColumns) {
+    if (!from.tableExists(table.name)) {
         return {};
     }
-    const char* order = from.columnExists(table, "position") ? R"("position", rowid)" : "rowid";
-    return from.fetchAll("SELECT " + columns + " FROM " + SQL::quoted(table) + " ORDER BY " + order);
-}
-
-/// The columns the records of `table` write, as a list to select.
-std::string recordColumns(const ChatTable& table) {
     std::string columns;
     for (const std::string_view column : table.columns) {
         columns += (columns.empty() ? "" : ", ") + SQL::quoted(column);
     }
-    return columns;
+    const char* order = from.columnExists(table.name, "position") ? R"("position", rowid)" : "rowid";
+    return from.fetchAll("SELECT " + (allColumns ? "*" : columns) + " FROM " + SQL::quoted(table.name) + " ORDER BY " +
+                         order);
 }
 
-/// The columns of a table in their order, and the one that holds the rowid (an INTEGER PRIMARY KEY), if any.
+/// A table's columns in their order, and the one that holds the rowid (an INTEGER PRIMARY KEY), if any, as `db`
+/// declares them.
 struct TableShape {
     std::vector<std::string> names;
     std::optional<std::size_t> rowidColumn;
 };
 
-/// The shape of `table` as `db` declares it.
 TableShape shapeOf(Database& db, std::string_view table) {
     TableShape shape;
     for (const auto& column : db.fetchAll("PRAGMA table_info(" + SQL::quoted(table) + ")")) {
@@ -82,23 +76,12 @@ TableShape shapeOf(Database& db, std::string_view table) {
     return shape;
 }
 
-/// The row of the `count` columns `column(n)` answers (name and value), with those of `ours` alone.
-template <typename Column> Row withColumnsOf(const TableShape& ours, std::size_t count, const Column& column) {
-    auto names = std::make_shared<Platform::SQLite::ColumnNames>();
-    std::vector<DatabaseValue> values;
-    for (std::size_t n = 0; n < count; ++n) {
-        auto [name, value] = column(n);
-        if (std::ranges::find(ours.names, name) != ours.names.end()) {
-            names->emplace_back(name);
-            values.push_back(std::move(value));
-        }
-    }
-    return {std::move(names), std::move(values)};
-}
+/// Rows read from a damaged file: each one's values in its table's columns, by rowid.
+using ReadRows = std::map<std::int64_t, std::vector<DatabaseValue>>;
 
 /// Adds to `rows` those of `table` that `db` yields by scanning its tree from each end, by rowid: a damaged page
 /// hides only the rows past it, from that end. Answers whether either scan broke off.
-bool scan(Database& db, std::string_view table, const TableShape& ours, std::map<std::int64_t, Row>& rows) {
+bool scan(Database& db, std::string_view table, ReadRows& rows) {
     bool broken = false;
     for (const char* order : {"ASC", "DESC"}) {
         try {
@@ -106,10 +89,11 @@ bool scan(Database& db, std::string_view table, const TableShape& ours, std::map
                 db.makeStatement("SELECT rowid, * FROM " + SQL::quoted(table) + " NOT INDEXED ORDER BY rowid " + order);
             while (select->step()) {
                 const Row row = select->row();
-                if (const auto* rowid = row[0].integer()) {
-                    rows.emplace(*rowid, withColumnsOf(ours, row.count() - 1, [&](std::size_t n) {
-                        return std::pair(row.columnName(n + 1), row[n + 1]);
-                    }));
+                if (const auto* rowid = row[0].integer(); rowid && !rows.contains(*rowid)) {
+                    auto& values = rows[*rowid];
+                    for (std::size_t n = 1; n < row.count(); ++n) {
+                        values.push_back(row[n]);
+                    }
                 }
             }
         } catch (...) {
@@ -121,14 +105,12 @@ bool scan(Database& db, std::string_view table, const TableShape& ours, std::map
 
 /// Adds to `rows` those of the table of `shape` whose tree has its root at page `root` of the file of bytes `file`,
 /// read from its pages, that the scans did not reach.
-void readPages(std::string_view file, std::uint32_t root, const TableShape& shape, const TableShape& ours,
-               std::map<std::int64_t, Row>& rows) {
-    for (const auto& read : Platform::SQLite::tableRowsFromPages(file, root)) {
-        rows.try_emplace(read.rowid,
-                         withColumnsOf(ours, std::min(shape.names.size(), read.values.size()), [&](std::size_t n) {
-                             return std::pair(std::string_view(shape.names[n]),
-                                              n == shape.rowidColumn ? DatabaseValue(read.rowid) : read.values[n]);
-                         }));
+void readPages(std::string_view file, std::uint32_t root, const TableShape& shape, ReadRows& rows) {
+    for (auto& read : Platform::SQLite::tableRowsFromPages(file, root)) {
+        if (shape.rowidColumn && *shape.rowidColumn < read.values.size()) {
+            read.values[*shape.rowidColumn] = read.rowid;
+        }
+        rows.try_emplace(read.rowid, std::move(read.values));
     }
 }
 
@@ -194,9 +176,15 @@ bool holdsNoChats(Database& db) {
 
 void copyRecords(Database& from, Database& to, bool keepPlaces) {
     for (const ChatTable& table : chatTables) {
-        for (const Row& row : rowsInOrder(from, table.name, keepPlaces ? "*" : recordColumns(table))) {
+        for (const Row& row : rowsInOrder(from, table, keepPlaces)) {
+            std::vector<std::string_view> columns;
+            Platform::SQLite::StatementArguments values;
+            for (std::size_t n = 0; n < row.count(); ++n) {
+                columns.push_back(row.columnName(n));
+                values.push_back(row[n]);
+            }
             try {
-                upsert(to, table.name, row);
+                (void)upsert(to, table.name, columns, values);
             } catch (...) {
                 if (DatabaseManager::isStorageFault(std::current_exception())) {
                     throw;
@@ -209,18 +197,12 @@ void copyRecords(Database& from, Database& to, bool keepPlaces) {
 std::vector<LogEntry> recordsAsWrites(Database& from) {
     std::vector<LogEntry> writes;
     for (std::size_t n = 0; n < std::size(chatTables); ++n) {
-        const ChatTable& table = chatTables[n];
-        for (const Row& row : rowsInOrder(from, table.name, recordColumns(table))) {
-            Change put{Change::Kind::insertOrIgnore,
-                       static_cast<std::uint8_t>(n),
-                       static_cast<std::uint32_t>((1u << table.columns.size()) - 1),
-                       {}};
+        for (const Row& row : rowsInOrder(from, chatTables[n], false)) {
+            Platform::SQLite::StatementArguments values;
             for (std::size_t column = 0; column < row.count(); ++column) {
-                put.values.push_back(row[column]);
+                values.push_back(row[column]);
             }
-            Change update = put;
-            update.kind = Change::Kind::update;
-            writes.push_back({{std::move(put), std::move(update)}, false});
+            writes.push_back({upsert(Change::whole(Change::Kind::insertOrIgnore, n, std::move(values))), false});
         }
     }
     return writes;
@@ -251,22 +233,32 @@ Salvage salvage(const std::filesystem::path& path) {
         }
         salvaged.records->inWriteTransaction([&](Database& db) {
             for (const ChatTable& table : chatTables) {
-                const TableShape ours = shapeOf(db, table.name);
-                std::map<std::int64_t, Row> rows;
+                const std::vector<std::string> ours = shapeOf(db, table.name).names;
+                TableShape shape;
+                ReadRows rows;
                 try {
                     // A table whose scan broke off is read from its pages too, for what lies past the damage.
-                    if (const auto root = roots.find(table.name);
-                        root != roots.end() && (!schemaRead || scan(*damaged, table.name, ours, rows))) {
-                        readPages(file(), root->second, schemaRead ? shapeOf(*damaged, table.name) : ours, ours, rows);
+                    if (const auto root = roots.find(table.name); root != roots.end()) {
+                        shape = shapeOf(schemaRead ? *damaged : db, table.name);
+                        if (!schemaRead || scan(*damaged, table.name, rows)) {
+                            readPages(file(), root->second, shape, rows);
+                        }
                     }
                 } catch (...) {
                     // A table whose schema cannot be read yields nothing.
                 }
                 // The parents came first: a record whose parent was lost is refused, and left out.
-                for (const auto& [rowid, row] : rows) {
+                for (const auto& [rowid, values] : rows) {
+                    std::vector<std::string_view> columns;
+                    Platform::SQLite::StatementArguments kept;
+                    for (std::size_t n = 0; n < std::min(shape.names.size(), values.size()); ++n) {
+                        if (std::ranges::find(ours, shape.names[n]) != ours.end()) {
+                            columns.push_back(shape.names[n]);
+                            kept.push_back(values[n]);
+                        }
+                    }
                     try {
-                        upsert(db, table.name, row);
-                        salvaged.leftOut += db.changesCount() == 0 ? 1 : 0;
+                        salvaged.leftOut += upsert(db, table.name, columns, kept) ? 0 : 1;
                     } catch (...) {
                         ++salvaged.leftOut;
                     }

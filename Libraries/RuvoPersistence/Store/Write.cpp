@@ -25,18 +25,32 @@ std::vector<std::string_view> named(const Change& change) {
     return columns;
 }
 
+bool of(const Change& change, std::string_view table) {
+    return chatTables[change.table].name == table;
+}
+
 /// The chat `change` names, if it sets a column of a chat: the chat's own key, the one a row belongs to, or the
 /// active one.
 const DatabaseValue* chatOf(const Change& change) {
     const std::vector<std::string_view> columns = named(change);
     for (std::size_t n = 0; n < columns.size(); ++n) {
-        if (chatTables[change.table].name == Chat::databaseTableName
+        if (of(change, Chat::databaseTableName)
                 ? n == 0
                 : columns[n] == "chatID" || columns[n] == Settings::Columns::activeChatID) {
             return &change.values[n];
         }
     }
     return nullptr;
+}
+
+/// The chat of the first change of `kind` in `table` that names one.
+std::optional<DatabaseValue> firstChat(const Write& write, std::string_view table, Change::Kind kind) {
+    for (const Change& change : write) {
+        if (const DatabaseValue* chat = chatOf(change); chat && change.kind == kind && of(change, table)) {
+            return *chat;
+        }
+    }
+    return std::nullopt;
 }
 
 std::int64_t runChange(Database& db, const Change& change) {
@@ -60,8 +74,8 @@ std::int64_t runChange(Database& db, const Change& change) {
         if (columns.size() < 2) {
             return 0; // a table of its key alone: there is nothing to set
         }
-        Platform::SQLite::StatementArguments values(change.values.begin() + 1, change.values.end());
-        values.push_back(change.values.front());
+        Platform::SQLite::StatementArguments values = change.values; // the key binds last
+        std::ranges::rotate(values, values.begin() + 1);
         db.execute(SQL::updateSQL(table, columns), values);
         break;
     }
@@ -75,12 +89,15 @@ std::int64_t runChange(Database& db, const Change& change) {
 } // namespace
 
 bool Change::isWellFormed() const {
-    if (table >= std::size(chatTables) || kind > Kind::remove) {
-        return false;
-    }
-    const std::size_t count = chatTables[table].columns.size();
-    return (columns & 1) != 0 && columns < 1u << count && std::cmp_equal(std::popcount(columns), values.size()) &&
+    return table < std::size(chatTables) && kind <= Kind::remove && (columns & 1) != 0 &&
+           columns < 1u << chatTables[table].columns.size() && std::cmp_equal(std::popcount(columns), values.size()) &&
            (kind != Kind::remove || columns == 1);
+}
+
+Write upsert(Change put) {
+    Change update = put;
+    update.kind = Change::Kind::update;
+    return {std::move(put), std::move(update)};
 }
 
 std::int64_t run(Database& db, const Write& write) {
@@ -93,21 +110,23 @@ std::int64_t run(Database& db, const Write& write) {
 
 void replay(Database& db, std::span<const LogEntry> entries, const std::function<void(std::exception_ptr)>& refused,
             const std::function<void(std::size_t)>& committed) {
-    std::size_t at = 0;
-    std::size_t chunk = 1;
-    while (at < entries.size()) {
+    // A storage failure stops the replay; any other failure is the write's own.
+    const auto refuse = [&] {
+        if (DatabaseManager::isStorageFault(std::current_exception())) {
+            throw;
+        }
+    };
+    for (std::size_t at = 0, chunk = 1; at < entries.size();) {
         const std::size_t count = std::min(chunk, entries.size() - at);
         try {
             db.inWriteTransaction([&](Database& into) {
-                for (std::size_t n = at; n < at + count; ++n) {
+                for (const LogEntry& entry : entries.subspan(at, count)) {
                     into.execute("SAVEPOINT record");
                     try {
-                        (void)run(into, entries[n].write);
+                        (void)run(into, entry.write);
                         into.execute("RELEASE record");
                     } catch (...) {
-                        if (DatabaseManager::isStorageFault(std::current_exception())) {
-                            throw;
-                        }
+                        refuse();
                         into.executeQuietly("ROLLBACK TO record");
                         into.executeQuietly("RELEASE record");
                         refused(std::current_exception());
@@ -115,9 +134,7 @@ void replay(Database& db, std::span<const LogEntry> entries, const std::function
                 }
             });
         } catch (...) {
-            if (DatabaseManager::isStorageFault(std::current_exception())) {
-                throw;
-            }
+            refuse();
             // The transaction's end failed of what one of them wrote: one at a time finds which.
             if (count > 1) {
                 chunk = 1;
@@ -139,7 +156,7 @@ Write movedToChat(const Write& write, const DatabaseValue& from, const DatabaseV
         const DatabaseValue* chat = chatOf(change);
         if (!chat || *chat != from) {
             moved.push_back(change);
-        } else if (chatTables[change.table].name != Chat::databaseTableName) {
+        } else if (!of(change, Chat::databaseTableName)) {
             moved.push_back(change);
             moved.back().values[static_cast<std::size_t>(chat - change.values.data())] = to;
         } else if (change.kind == Change::Kind::update || change.kind == Change::Kind::remove) {
@@ -153,7 +170,7 @@ Write withItsChats(const Write& write, Database& from) {
     Write carried;
     for (const Change& change : write) {
         const DatabaseValue* chat = chatOf(change);
-        if (!chat || chatTables[change.table].name == Chat::databaseTableName ||
+        if (!chat || of(change, Chat::databaseTableName) ||
             std::ranges::any_of(carried, [&](const Change& made) { return made.values.front() == *chat; })) {
             continue;
         }
@@ -166,23 +183,11 @@ Write withItsChats(const Write& write, Database& from) {
 }
 
 std::optional<DatabaseValue> chatMadeBy(const Write& write) {
-    for (const Change& change : write) {
-        if (chatTables[change.table].name == Chat::databaseTableName && change.kind == Change::Kind::insert) {
-            return change.values.front();
-        }
-    }
-    return std::nullopt;
+    return firstChat(write, Chat::databaseTableName, Change::Kind::insert);
 }
 
 std::optional<DatabaseValue> chatActivatedBy(const Write& write) {
-    for (const Change& change : write) {
-        const DatabaseValue* chat = chatOf(change);
-        if (chat && chatTables[change.table].name == Settings::databaseTableName &&
-            change.kind == Change::Kind::update) {
-            return *chat;
-        }
-    }
-    return std::nullopt;
+    return firstChat(write, Settings::databaseTableName, Change::Kind::update);
 }
 
 } // namespace RuvoPersistence::Store

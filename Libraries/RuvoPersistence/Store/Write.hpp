@@ -21,7 +21,6 @@
 #include <Platform/SQLite/Database.hpp>
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -57,12 +56,9 @@ struct Change {
         /// The row. On a connection that runs writes again, a row of its key that holds these values already is
         /// taken as written; one that holds others fails the write.
         insert,
-        /// The row, unless one of its key is there.
-        insertOrIgnore,
-        /// The named columns of the row of its key.
-        update,
-        /// The row of its key.
-        remove,
+        insertOrIgnore, // the row, unless one of its key is there
+        update,         // the named columns of the row of its key
+        remove,         // the row of its key
     };
 
     Kind kind = Kind::insert;
@@ -70,11 +66,15 @@ struct Change {
     std::uint32_t columns = 0; // the table's columns it names, one bit each in their order; the key's always
     Platform::SQLite::StatementArguments values; // one for each column named, in their order
 
+    /// Every column of a row of the `table`th of `chatTables`, `values` in their order.
+    [[nodiscard]] static Change whole(Kind kind, std::size_t table, Platform::SQLite::StatementArguments values) {
+        return {kind, static_cast<std::uint8_t>(table), (1u << values.size()) - 1, std::move(values)};
+    }
     template <typename R> [[nodiscard]] static Change insert(const R& record) {
-        return {Kind::insert, tableOf<R>(), allColumns<R>(), record.databaseValues()};
+        return whole(Kind::insert, tableOf<R>(), record.databaseValues());
     }
     template <typename R> [[nodiscard]] static Change insertOrIgnore(const R& record) {
-        return {Kind::insertOrIgnore, tableOf<R>(), allColumns<R>(), record.databaseValues()};
+        return whole(Kind::insertOrIgnore, tableOf<R>(), record.databaseValues());
     }
     /// Sets `set` of the row of the record's key to the record's values.
     template <typename R>
@@ -100,14 +100,12 @@ struct Change {
 
 private:
     template <typename R> static consteval std::uint8_t tableOf() {
-        for (std::size_t n = 0; n < std::size(chatTables); ++n) {
-            if (chatTables[n].name == R::databaseTableName) {
-                return static_cast<std::uint8_t>(n);
-            }
+        const auto found = std::ranges::find(chatTables, R::databaseTableName, &ChatTable::name);
+        if (found == std::ranges::end(chatTables)) {
+            throw "not a table of the chat database";
         }
-        throw "not a table of the chat database";
+        return static_cast<std::uint8_t>(found - std::ranges::begin(chatTables));
     }
-    template <typename R> static consteval std::uint32_t allColumns() { return (1u << R::databaseColumns.size()) - 1; }
 };
 
 /// One write: its changes, run in one transaction, all or none.
@@ -120,11 +118,10 @@ struct LogEntry {
     friend bool operator==(const LogEntry&, const LogEntry&) = default;
 };
 
-/// `record`, written whether or not a row of its key is there, over it if one is.
+/// The row `put` inserts (or ignores), written whether or not a row of its key is there, over it if one is.
+[[nodiscard]] Write upsert(Change put);
 template <typename R> [[nodiscard]] Write upsert(const R& record) {
-    Change update = Change::insertOrIgnore(record);
-    update.kind = Change::Kind::update;
-    return {Change::insertOrIgnore(record), std::move(update)};
+    return upsert(Change::insertOrIgnore(record));
 }
 
 /// Runs `write` on `db`, inside the caller's transaction; answers how many rows it changed.
