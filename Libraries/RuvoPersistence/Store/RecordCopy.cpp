@@ -28,6 +28,15 @@ using Platform::SQLite::Row;
 namespace SQL = Platform::SQLite::detail;
 using Platform::Foundation::FileServant;
 
+/// The values of `row` from its column `from` on.
+Platform::SQLite::StatementArguments valuesOf(const Row& row, std::size_t from = 0) {
+    Platform::SQLite::StatementArguments values;
+    for (std::size_t n = from; n < row.count(); ++n) {
+        values.push_back(row[n]);
+    }
+    return values;
+}
+
 /// Writes the row of `values` in `columns` of `table` into `db`, over the row of the same key (the first) if there is
 /// one; answers whether it was written.
 bool upsert(Database& db, std::string_view table, std::span<const std::string_view> columns,
@@ -89,11 +98,8 @@ bool scan(Database& db, std::string_view table, ReadRows& rows) {
                 db.makeStatement("SELECT rowid, * FROM " + SQL::quoted(table) + " NOT INDEXED ORDER BY rowid " + order);
             while (select->step()) {
                 const Row row = select->row();
-                if (const auto* rowid = row[0].integer(); rowid && !rows.contains(*rowid)) {
-                    auto& values = rows[*rowid];
-                    for (std::size_t n = 1; n < row.count(); ++n) {
-                        values.push_back(row[n]);
-                    }
+                if (const auto* rowid = row[0].integer()) {
+                    rows.try_emplace(*rowid, valuesOf(row, 1));
                 }
             }
         } catch (...) {
@@ -178,13 +184,11 @@ void copyRecords(Database& from, Database& to, bool keepPlaces) {
     for (const ChatTable& table : chatTables) {
         for (const Row& row : rowsInOrder(from, table, keepPlaces)) {
             std::vector<std::string_view> columns;
-            Platform::SQLite::StatementArguments values;
             for (std::size_t n = 0; n < row.count(); ++n) {
                 columns.push_back(row.columnName(n));
-                values.push_back(row[n]);
             }
             try {
-                (void)upsert(to, table.name, columns, values);
+                (void)upsert(to, table.name, columns, valuesOf(row));
             } catch (...) {
                 if (DatabaseManager::isStorageFault(std::current_exception())) {
                     throw;
@@ -198,11 +202,7 @@ std::vector<LogEntry> recordsAsWrites(Database& from) {
     std::vector<LogEntry> writes;
     for (std::size_t n = 0; n < std::size(chatTables); ++n) {
         for (const Row& row : rowsInOrder(from, chatTables[n], false)) {
-            Platform::SQLite::StatementArguments values;
-            for (std::size_t column = 0; column < row.count(); ++column) {
-                values.push_back(row[column]);
-            }
-            writes.push_back({upsert(Change::whole(Change::Kind::insertOrIgnore, n, std::move(values))), false});
+            writes.push_back({upsert(Change::whole(Change::Kind::insertOrIgnore, n, valuesOf(row))), false});
         }
     }
     return writes;

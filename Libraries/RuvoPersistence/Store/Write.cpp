@@ -25,7 +25,7 @@ std::vector<std::string_view> named(const Change& change) {
     return columns;
 }
 
-bool of(const Change& change, std::string_view table) {
+bool inTable(const Change& change, std::string_view table) {
     return chatTables[change.table].name == table;
 }
 
@@ -34,7 +34,7 @@ bool of(const Change& change, std::string_view table) {
 const DatabaseValue* chatOf(const Change& change) {
     const std::vector<std::string_view> columns = named(change);
     for (std::size_t n = 0; n < columns.size(); ++n) {
-        if (of(change, Chat::databaseTableName)
+        if (inTable(change, Chat::databaseTableName)
                 ? n == 0
                 : columns[n] == "chatID" || columns[n] == Settings::Columns::activeChatID) {
             return &change.values[n];
@@ -46,7 +46,7 @@ const DatabaseValue* chatOf(const Change& change) {
 /// The chat of the first change of `kind` in `table` that names one.
 std::optional<DatabaseValue> firstChat(const Write& write, std::string_view table, Change::Kind kind) {
     for (const Change& change : write) {
-        if (const DatabaseValue* chat = chatOf(change); chat && change.kind == kind && of(change, table)) {
+        if (const DatabaseValue* chat = chatOf(change); chat && change.kind == kind && inTable(change, table)) {
             return *chat;
         }
     }
@@ -156,7 +156,7 @@ Write movedToChat(const Write& write, const DatabaseValue& from, const DatabaseV
         const DatabaseValue* chat = chatOf(change);
         if (!chat || *chat != from) {
             moved.push_back(change);
-        } else if (!of(change, Chat::databaseTableName)) {
+        } else if (!inTable(change, Chat::databaseTableName)) {
             moved.push_back(change);
             moved.back().values[static_cast<std::size_t>(chat - change.values.data())] = to;
         } else if (change.kind == Change::Kind::update || change.kind == Change::Kind::remove) {
@@ -170,7 +170,7 @@ Write withItsChats(const Write& write, Database& from) {
     Write carried;
     for (const Change& change : write) {
         const DatabaseValue* chat = chatOf(change);
-        if (!chat || of(change, Chat::databaseTableName) ||
+        if (!chat || inTable(change, Chat::databaseTableName) ||
             std::ranges::any_of(carried, [&](const Change& made) { return made.values.front() == *chat; })) {
             continue;
         }
