@@ -220,9 +220,9 @@ public:
                                             " records of this session's history that the file now at its path may lack";
                 writes = log_.empty() ? records + " (" + name() + ")" : writes + ", with " + records + ",";
             }
-            // Each with the chats it writes in: the next start may find another file at the path, or none.
+            // Each with what it refers to: the next start may find another file at the path, or none.
             for (const Store::LogEntry& entry : log_) {
-                keeping.push_back({Store::withItsChats(entry.write, *view_)});
+                keeping.push_back({Store::withWhatItRefersTo(entry.write, *view_)});
             }
             const std::string because = ", which could not take them" + (why.empty() ? "" : ": " + why);
             const auto kept =
@@ -601,12 +601,12 @@ private:
     /// Writes the log into the same file in its order; a write the file refuses, holding everything before it, is
     /// the write's own failure and is dropped. Answers how many it wrote; throws the storage failure that stopped it.
     std::size_t writeLog(Database& db) {
-        const std::vector<Store::LogEntry> entries = locked([&] { return log_; });
+        const auto [entries, kept] = locked([&] { return std::pair(log_, keptWaiting_); });
         std::size_t done = 0;
         Store::replay(
             db, entries,
             [&](const std::exception_ptr& error) { log(error, "Dropped a kept write that failed again in " + name()); },
-            [&](std::size_t count) { taken(count - std::exchange(done, count)); });
+            [&](std::size_t count) { taken(count - std::exchange(done, count)); }, kept);
         return entries.size();
     }
 

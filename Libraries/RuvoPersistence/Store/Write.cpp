@@ -1,3 +1,4 @@
+#include <RuvoPersistence/ChatDatabaseSchema.hpp>
 #include <RuvoPersistence/DatabaseManager.hpp>
 #include <RuvoPersistence/Store/Write.hpp>
 
@@ -51,6 +52,28 @@ std::optional<DatabaseValue> firstChat(const Write& write, std::string_view tabl
         }
     }
     return std::nullopt;
+}
+
+/// The columns of `chatTables[table]` that refer to another table's key, each with that table, as the schema
+/// declares them.
+const std::vector<std::pair<std::size_t, std::size_t>>& referencesOf(std::size_t table) {
+    static const auto references = [] {
+        const auto db = Database::openInMemory();
+        chatDatabaseMigrator().migrate(*db);
+        std::vector<std::vector<std::pair<std::size_t, std::size_t>>> all(std::size(chatTables));
+        for (std::size_t n = 0; n < std::size(chatTables); ++n) {
+            for (const auto& key : db->fetchAll("PRAGMA foreign_key_list(" + SQL::quoted(chatTables[n].name) + ")")) {
+                const auto column = std::ranges::find(chatTables[n].columns, key.decode<std::string>("from"));
+                const auto parent = std::ranges::find(chatTables, key.decode<std::string>("table"), &ChatTable::name);
+                if (column != chatTables[n].columns.end() && parent != std::ranges::end(chatTables)) {
+                    all[n].emplace_back(column - chatTables[n].columns.begin(),
+                                        parent - std::ranges::begin(chatTables));
+                }
+            }
+        }
+        return all;
+    }();
+    return references[table];
 }
 
 std::int64_t runChange(Database& db, const Change& change) {
@@ -109,14 +132,14 @@ std::int64_t run(Database& db, const Write& write) {
 }
 
 void replay(Database& db, std::span<const LogEntry> entries, const std::function<void(std::exception_ptr)>& refused,
-            const std::function<void(std::size_t)>& committed) {
+            const std::function<void(std::size_t)>& committed, std::size_t together) {
     // A storage failure stops the replay; any other failure is the write's own.
     const auto refuse = [&] {
         if (DatabaseManager::isStorageFault(std::current_exception())) {
             throw;
         }
     };
-    for (std::size_t at = 0, chunk = 1; at < entries.size();) {
+    for (std::size_t at = 0, chunk = std::max<std::size_t>(together, 1); at < entries.size();) {
         const std::size_t count = std::min(chunk, entries.size() - at);
         try {
             db.inWriteTransaction([&](Database& into) {
@@ -166,16 +189,68 @@ Write movedToChat(const Write& write, const DatabaseValue& from, const DatabaseV
     return moved;
 }
 
-Write withItsChats(const Write& write, Database& from) {
+Write withWhatItRefersTo(const Write& write, Database& from) {
     Write carried;
+    const auto holds = [&](std::size_t table, const DatabaseValue& key) {
+        const auto of = [&](const Change& change) { return change.table == table && change.values.front() == key; };
+        return std::ranges::any_of(carried, of) || std::ranges::any_of(write, [&](const Change& change) {
+                   return of(change) &&
+                          (change.kind == Change::Kind::insert || change.kind == Change::Kind::insertOrIgnore);
+               });
+    };
+    // A row of `from` and the rows it refers to, theirs first; a message with the rows that name it (its content,
+    // its call or result), which it is read with.
+    std::function<void(std::size_t, const DatabaseValue&)> carry = [&](std::size_t table, const DatabaseValue& key) {
+        if (holds(table, key)) {
+            return;
+        }
+        const ChatTable& shape = chatTables[table];
+        std::string columns;
+        for (const std::string_view column : shape.columns) {
+            columns += (columns.empty() ? "" : ", ") + SQL::quoted(column);
+        }
+        const auto row = from.fetchOne("SELECT " + columns + " FROM " + SQL::quoted(shape.name) + " WHERE " +
+                                           SQL::quoted(shape.columns.front()) + " = ?",
+                                       {key});
+        if (!row) {
+            return;
+        }
+        Platform::SQLite::StatementArguments values;
+        for (std::size_t n = 0; n < row->count(); ++n) {
+            values.push_back((*row)[n]);
+        }
+        for (const auto& [column, parent] : referencesOf(table)) {
+            if (!values[column].isNull()) {
+                carry(parent, values[column]);
+            }
+        }
+        if (!holds(table, key)) {
+            carried.push_back(Change::whole(Change::Kind::insertOrIgnore, table, std::move(values)));
+        }
+        if (shape.name == Message::databaseTableName) {
+            for (std::size_t part = 0; part < std::size(chatTables); ++part) {
+                if (part != table &&
+                    std::ranges::find(chatTables[part].columns, "messageID") != chatTables[part].columns.end()) {
+                    for (const auto& named :
+                         from.fetchAll("SELECT " + SQL::quoted(chatTables[part].columns.front()) + " FROM " +
+                                           SQL::quoted(chatTables[part].name) + " WHERE \"messageID\" = ?",
+                                       {key})) {
+                        carry(part, named[0]);
+                    }
+                }
+            }
+        }
+    };
     for (const Change& change : write) {
-        const DatabaseValue* chat = chatOf(change);
-        if (!chat || inTable(change, Chat::databaseTableName) ||
-            std::ranges::any_of(carried, [&](const Change& made) { return made.values.front() == *chat; })) {
+        if (change.kind == Change::Kind::remove) {
             continue;
         }
-        if (const auto row = from.fetchOne(R"(SELECT * FROM "chat" WHERE "id" = ?)", {*chat})) {
-            carried.push_back(Change::insertOrIgnore(Chat::decode(*row)));
+        const std::vector<std::string_view> columns = named(change);
+        for (const auto& [column, parent] : referencesOf(change.table)) {
+            if (const auto at = std::ranges::find(columns, chatTables[change.table].columns[column]);
+                at != columns.end() && !change.values[static_cast<std::size_t>(at - columns.begin())].isNull()) {
+                carry(parent, change.values[static_cast<std::size_t>(at - columns.begin())]);
+            }
         }
     }
     carried.insert(carried.end(), write.begin(), write.end());

@@ -127,19 +127,21 @@ template <typename R> [[nodiscard]] Write upsert(const R& record) {
 /// Runs `write` on `db`, inside the caller's transaction; answers how many rows it changed.
 std::int64_t run(Database& db, const Write& write);
 
-/// Runs the entries' writes on `db` in their order, in transactions of a growing number of writes, each write in a
-/// savepoint of its own: one `db` refuses for itself (a constraint, a row it refers to gone) is left out and given
-/// to `refused`. After each transaction, `committed` (when set) learns how many entries from the first `db` holds.
-/// Throws the storage failure that stops it.
+/// Runs the entries' writes on `db` in their order, in transactions of a growing number of writes, the first
+/// `together` in one (what a close kept, whose records a crash must not part), each write in a savepoint of its own:
+/// one `db` refuses for itself (a constraint, a row it refers to gone) is left out and given to `refused`. After each
+/// transaction, `committed` (when set) learns how many entries from the first `db` holds. Throws the storage failure
+/// that stops it.
 void replay(Database& db, std::span<const LogEntry> entries, const std::function<void(std::exception_ptr)>& refused,
-            const std::function<void(std::size_t)>& committed = {});
+            const std::function<void(std::size_t)>& committed = {}, std::size_t together = 1);
 
 /// `write` with every row it writes for the chat `from` written for `to` instead, and `from`'s own row left out.
 [[nodiscard]] Write movedToChat(const Write& write, const DatabaseValue& from, const DatabaseValue& to);
 
-/// `write` after the rows `from` holds of the chats it writes in, each put where no row of its key is: a write kept
-/// for a later start stands in whatever file is at the path then, one that lacks its chat among them.
-[[nodiscard]] Write withItsChats(const Write& write, Database& from);
+/// `write` after the rows `from` holds that it refers to and does not write itself (its chat, the call a result
+/// answers), theirs before them, a message with its parts, each put where no row of its key is: a write kept for a
+/// later start stands in whatever file is at the path then, one that lacks them among them.
+[[nodiscard]] Write withWhatItRefersTo(const Write& write, Database& from);
 
 /// The chat whose row `write` inserts, if it inserts one.
 [[nodiscard]] std::optional<DatabaseValue> chatMadeBy(const Write& write);

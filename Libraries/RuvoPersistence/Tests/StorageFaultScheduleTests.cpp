@@ -11,9 +11,10 @@ using namespace Testing;
 class StorageFaultScheduleTests : public LoggingTest {};
 
 TEST_F(StorageFaultScheduleTests, EveryRecordOfASessionUnderRandomFaultsIsInTheFileOnceTheyStop) {
-    // A few thousand records over the seeds, in two chats, with restarts; the last two close a session whose file was
-    // damaged before any try could find it.
-    for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 58013u, 58036u}) {
+    // A few thousand records over the seeds, in two chats, with restarts; 58013 and 58036 close a session whose file
+    // was damaged before any try could find it; 71140 takes a history kept by a close into another database at the
+    // path while crash images are taken; in 71227 a tool's result kept by a close meets another database there.
+    for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 58013u, 58036u, 71140u, 71227u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         recordAfresh();
         TemporaryFolder scratch;
@@ -50,6 +51,21 @@ TEST_F(StorageFaultScheduleTests, ASessionClosedOnADamagedFileLeavesTheNextOneWh
         TemporaryFolder scratch;
         EXPECT_THAT(runStorageFaultSchedule(scratch.path(), steps), ::testing::IsEmpty());
     }
+}
+
+TEST_F(StorageFaultScheduleTests, AToolResultKeptByACloseIsNotLostToAnotherDatabaseAtThePath) {
+    // The result written as its COMMIT is lost, and kept by a close under that fault; the next start shows it before
+    // it can read the file, which is then replaced by another database: the call it answers lay only in the file
+    // that went.
+    using enum ScheduleStep;
+    TemporaryFolder scratch;
+    EXPECT_THAT(
+        runStorageFaultSchedule(scratch.path(), {cardInFirstChat, cardInFirstChat, askInFirstChat, answerInFirstChat,
+                                                 answerInSecondChat, answerInSecondChat, askInFirstChat,
+                                                 answerInFirstChat, toolCallInSecondChat, commitLost,
+                                                 reopenUnderTheFault, read, replaceByAnotherDatabase, read}),
+        ::testing::IsEmpty());
+    EXPECT_THAT(recorder->messages(), ::testing::Not(::testing::Contains(::testing::HasSubstr("Dropped"))));
 }
 
 } // namespace
