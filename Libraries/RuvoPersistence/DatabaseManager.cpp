@@ -15,6 +15,8 @@
 #include <Platform/SQLite/DatabaseError.hpp>
 #include <Platform/SQLite/ServedFileSystem.hpp>
 
+#include <fmt/format.h>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -64,6 +66,10 @@ std::unique_ptr<Database> migrated(std::unique_ptr<Database> db) {
     return db;
 }
 
+[[noreturn]] void fail(const char* what, const std::filesystem::path& path, int error) {
+    throw std::filesystem::filesystem_error(what, path, std::error_code(error, std::generic_category()));
+}
+
 /// A failure's description without the statement it met, which says nothing of the storage.
 std::string withoutStatement(std::string description) {
     if (const auto at = description.find(" - while executing `"); at != std::string::npos) {
@@ -93,11 +99,6 @@ std::int64_t dataVersion(Database& db) {
         (void)read.fetchOne(R"(SELECT 1 FROM "sqlite_master" LIMIT 1)");
         return *read.fetchOne("PRAGMA data_version")->operator[](0).integer();
     });
-}
-
-/// The text of a row's key, as the close looks the row up by.
-std::string keyText(const DatabaseValue& key) {
-    return key.text() ? *key.text() : std::to_string(key.integer() ? *key.integer() : 0);
 }
 
 } // namespace
@@ -138,7 +139,9 @@ public:
         const std::int64_t changed = view_->inWriteTransaction([&](Database& db) { return Store::run(db, write); });
         for (const Store::Change& change : write) {
             if (change.kind != Store::Change::Kind::remove) {
-                written_.emplace(change.table, keyText(change.values.front()));
+                const DatabaseValue& key = change.values.front();
+                written_.emplace(change.table,
+                                 key.text() ? *key.text() : std::to_string(key.integer() ? *key.integer() : 0));
             }
         }
         log_.push_back({std::move(write), !fileRead_});
@@ -178,12 +181,9 @@ public:
     }
 
     void whenRead(std::function<void()> then) {
-        {
-            const std::lock_guard lock(mutex_);
-            if (!fileRead_) {
-                onRead_.push_back(std::move(then));
-                return;
-            }
+        if (std::unique_lock lock(mutex_); !fileRead_) {
+            onRead_.push_back(std::move(then));
+            return;
         }
         then();
     }
@@ -204,36 +204,33 @@ public:
         ++requested_;
         changed_.notify_all();
         const bool ended = changed_.wait_for(lock, closeWait, [this] { return phase_ == Phase::ended; });
-        // The log is written on the history it was made on: a file at the path that does not hold that history (the
-        // one it was read from moved away, or set aside as damaged) takes it first, as a try would have given it, and
-        // it is kept where the log holds no write as well.
+        // The log was made on the history the session read: a file at the path without it (that one moved away, or
+        // set aside as damaged) takes that history first, as a try would have, whether or not the log holds writes.
         std::vector<Store::LogEntry> keeping =
             fileRead_ && !viewInFile_ ? Store::recordsAsWrites(*view_) : std::vector<Store::LogEntry>();
-        if (!log_.empty() || !keeping.empty()) {
-            // A refused folder's owner and mode were said once, when it was first met.
-            const std::string why = !ended                                    ? "it did not answer within the close"
-                                    : lastFailure_.starts_with(folderRefusal) ? std::string(folderRefusal)
-                                                                              : lastFailure_;
-            std::string writes = "the " + std::to_string(log_.size()) + " writes that waited for " + name();
+        if (!keeping.empty() || !log_.empty()) {
+            std::string what = "the " + std::to_string(log_.size()) + " writes that waited for " + name();
             if (!keeping.empty()) {
                 const std::string records = "the " + std::to_string(keeping.size()) +
                                             " records of this session's history that the file now at its path may lack";
-                writes = log_.empty() ? records + " (" + name() + ")" : writes + ", with " + records + ",";
+                what = log_.empty() ? records + " (" + name() + ")" : what + ", with " + records + ",";
             }
             // Each with what it refers to: the next start may find another file at the path, or none.
             for (const Store::LogEntry& entry : log_) {
                 keeping.push_back({Store::withWhatItRefersTo(entry.write, *view_)});
             }
+            // A refused folder's owner and mode were said when it was first met.
+            const std::string why = !ended                                    ? "it did not answer within the close"
+                                    : lastFailure_.starts_with(folderRefusal) ? std::string(folderRefusal)
+                                                                              : lastFailure_;
             const std::string because = ", which could not take them" + (why.empty() ? "" : ": " + why);
-            const auto kept =
-                kept_ ? kept_->keep(keeping, ended)
-                      : std::unexpected(std::string("the place to keep them was not found before the close"));
-            if (kept) {
-                log(LogLevel::warning, "Kept " + writes + " in " + kept->string() + because +
-                                           "; they are written to it at the next start");
+            if (const auto kept =
+                    kept_ ? kept_->keep(keeping, ended)
+                          : std::unexpected(std::string("the place to keep them was not found before the close"))) {
+                log(LogLevel::warning,
+                    "Kept " + what + " in " + kept->string() + because + "; they are written to it at the next start");
             } else {
-                log(LogLevel::error,
-                    "Lost " + writes + because + "; they could not be kept elsewhere: " + kept.error());
+                log(LogLevel::error, "Lost " + what + because + "; they could not be kept elsewhere: " + kept.error());
             }
         }
         // A writer held in the file's mount stops when it comes back; nothing waits for it.
@@ -242,8 +239,8 @@ public:
     }
 
 private:
-    /// Asks the file's thread whether the file is damaged, as a record the view cannot read suggests; answers
-    /// whether it was set aside, and the view read again.
+    /// Asks a try whether the file is damaged, as a record the view cannot read suggests; answers whether it was set
+    /// aside and the view read again.
     bool foundDamaged(std::unique_lock<std::mutex>& lock) {
         const std::size_t before = setAside_;
         suspect_ = true;
@@ -254,9 +251,8 @@ private:
     /// Asks a try of the file and waits for it to end; answers whether it did.
     bool awaitTry(std::unique_lock<std::mutex>& lock) { return awaitFile(lock, ++requested_, served_); }
 
-    /// Waits until `done` (the tries looked at or served) reaches try `request`, for as long as the file answers: a
-    /// call answered, however slowly, is progress; none answered for `answerWait` is a file that stopped answering.
-    /// Answers whether it did.
+    /// Waits until `done` (tries looked at, or served) reaches `request` while the file answers: any call answered is
+    /// progress; none for `answerWait` is a file that stopped answering. Answers whether it did.
     bool awaitFile(std::unique_lock<std::mutex>& lock, std::uint64_t request, const std::uint64_t& done) {
         changed_.notify_all();
         if (done >= request) {
@@ -370,12 +366,14 @@ private:
 
     /// One try of the file: what stands at the path takes what it needs of the view and the log; reads asked before
     /// try `answering` may answer once the view follows the file. At the close, the file is read back as far as the
-    /// session wrote it: damage there would cost the next start what the session showed.
+    /// session wrote it: damage there would cost the next start what the session showed. A first failure is tried
+    /// once more at once where the try found the damaged file set aside, the file moved or replaced, or the first
+    /// reading failed (a file servant replaced meanwhile).
     void takeLog(std::uint64_t answering, bool closing) {
         std::unique_ptr<Database> salvage;
         bool confirmed = false;
         bool viewOfTheDamaged = false; // the view numbers the damaged file's records as it did
-        for (int round = 0; round < 2; ++round) {
+        for (int round = 0;; ++round) {
             std::size_t waited = 0;
             bool readOnly = false;
             try {
@@ -396,29 +394,31 @@ private:
                     confirmed = true;
                     throw DatabaseError(SQLITE_CORRUPT, "a record it holds cannot be read");
                 }
-                const bool same =
-                    !salvage && (fileIdentity_ ? standing == fileIdentity_ : !Store::holdsNoChats(*file_.db));
+                // The file is this session's from its first write on, whether that write holds or not: another put
+                // in its place later is another, not this one unread.
                 std::string line;
-                if (same) {
-                    // The file is this session's from its first write on, whether that write holds or not: another
-                    // put in its place later is another, not this one unread. Its history shows even where it
-                    // cannot take the log.
+                if (!salvage && (fileIdentity_ ? standing == fileIdentity_ : !Store::holdsNoChats(*file_.db))) {
                     fileIdentity_ = standing;
-                    // What another connection committed, since the view last followed the file or while the session
-                    // was not connected to it, is the file's too: the view follows it, and reads may answer.
+                    // What other connections committed since the view last followed the file is the file's too.
                     if (!fileRead_ || file_.dataVersion != dataVersion(*file_.db)) {
                         readView(*file_.db);
                     }
-                    locked([&] {
-                        looked_ = std::max(looked_, answering);
-                        changed_.notify_all();
-                    });
-                    const std::size_t written = writeLog(*file_.db);
+                    locked([&] { looked_ = std::max(looked_, answering); });
+                    changed_.notify_all();
+                    // A write the file refuses, holding everything before it, is the write's own failure: dropped.
+                    const auto [entries, kept] = locked([&] { return std::pair(log_, keptWaiting_); });
+                    std::size_t done = 0;
+                    Store::replay(
+                        *file_.db, entries,
+                        [&](const std::exception_ptr& error) {
+                            log(error, "Dropped a kept write that failed again in " + name());
+                        },
+                        [&](std::size_t count) { taken(count - std::exchange(done, count)); }, kept);
                     if (closing) {
                         checkWritten(*file_.db);
                     }
-                    if (!lastFailure_.empty() && written > 0) {
-                        line = "Wrote " + std::to_string(written) + " kept writes to " + name();
+                    if (!lastFailure_.empty() && !entries.empty()) {
+                        line = "Wrote " + std::to_string(entries.size()) + " kept writes to " + name();
                     }
                 } else {
                     line = takeView(*file_.db, missing, waited, salvage.get(), viewOfTheDamaged);
@@ -436,43 +436,33 @@ private:
             } catch (...) {
                 const std::exception_ptr error = std::current_exception();
                 closeFile();
-                noteJournalLeft();
-                viewOfTheDamaged = fileRead_ && fileIdentity_ && fileIdentity_ == Store::lookAt(path_).file;
-                viewInFile_ = viewOfTheDamaged;
-                if (round == 0 && isDamage(error) && (confirmed || damageConfirmed()) &&
-                    (salvage = setDamagedFileAside(error))) {
-                    continue;
+                const Store::PathStatus found = Store::lookAt(path_);
+                // A journal the connection left beside the file (its removal failed as a COMMIT or rollback ended).
+                const std::optional<Store::FileIdentity> journal = Store::lookAt(journalPath()).file;
+                journalLeft_ = journal && found.file ? std::optional(std::pair(*found.file, *journal)) : std::nullopt;
+                viewInFile_ = viewOfTheDamaged = fileRead_ && fileIdentity_ && fileIdentity_ == found.file;
+                const bool moved = fileIdentity_ && (found.missing || (found.file && found.file != fileIdentity_));
+                if (round > 0 ||
+                    !((isDamage(error) && (confirmed || damageConfirmed()) && (salvage = setDamagedFileAside(error))) ||
+                      moved || !fileRead_)) {
+                    failed(error, waited, readOnly);
+                    return;
                 }
-                // A file moved away or replaced under the try, what now stands at the path, and a first reading that
-                // failed, with a fresh connection (a file servant replaced meanwhile), are tried again at once.
-                if (const Store::PathStatus found = Store::lookAt(path_);
-                    round == 0 &&
-                    ((fileIdentity_ && (found.missing || (found.file && found.file != fileIdentity_))) || !fileRead_)) {
-                    continue;
-                }
-                failed(error, waited, readOnly);
-                return;
             }
         }
     }
 
-    /// Once the file holds what earlier closes kept: removes it, unless a close has kept newer writes in its place.
+    /// Once the file holds what earlier closes kept: removes it, unless the close has kept the log in its place.
     void removeKept() {
-        std::optional<Store::KeptWrites> kept;
-        {
-            const std::lock_guard lock(mutex_);
-            if (keptWaiting_ > 0 || phase_ == Phase::abandoned || !kept_) {
-                return;
-            }
-            kept = kept_;
-        }
-        for (const std::string& line : kept->removeTaken()) {
+        auto kept = locked([&] { return phase_ == Phase::abandoned ? std::nullopt : kept_; });
+        for (const std::string& line : kept ? kept->removeTaken() : std::vector<std::string>()) {
             log(LogLevel::info, line);
         }
-        const std::lock_guard lock(mutex_);
-        if (phase_ != Phase::abandoned) {
-            kept_ = std::move(kept);
-        }
+        locked([&] {
+            if (kept && phase_ != Phase::abandoned) {
+                kept_ = std::move(kept);
+            }
+        });
     }
 
     /// Opens the file at the path unless the connection still names it; answers whether the path named nothing, and
@@ -480,8 +470,7 @@ private:
     std::pair<bool, Store::FileIdentity> openFile() {
         const Store::PathStatus found = Store::lookAt(path_);
         if (!found.file && !found.missing) {
-            throw std::filesystem::filesystem_error("cannot look at it", path_,
-                                                    std::error_code(found.error, std::generic_category()));
+            fail("cannot look at it", path_, found.error);
         }
         if (found.file != fileIdentity_) {
             viewInFile_ = false;
@@ -492,9 +481,7 @@ private:
         removeJournalOfFileGone(found);
         closeFile();
         if (found.missing && folderDevice_ && Store::nearestFolderDevice(path_.parent_path()) != folderDevice_) {
-            throw std::filesystem::filesystem_error("its folder is gone from the file system it was opened on",
-                                                    path_.parent_path(),
-                                                    std::make_error_code(std::errc::no_such_device));
+            fail("its folder is gone from the file system it was opened on", path_.parent_path(), ENODEV);
         }
         if (const auto folder = path_.parent_path(); !folder.empty()) {
             Platform::Foundation::makePrivateFolders(folder);
@@ -534,25 +521,17 @@ private:
         // Another file put at the path while this one opened is tried at the next try.
         const std::optional<Store::FileIdentity> standing = Store::lookAt(path_).file;
         if (!standing || (found.file && standing != found.file)) {
-            throw std::filesystem::filesystem_error("it was moved while it was opened", path_,
-                                                    std::make_error_code(std::errc::no_such_file_or_directory));
+            fail("it was moved while it was opened", path_, ENOENT);
         }
         return {found.missing, *standing};
     }
 
-    /// Reads back, from `db`, its schema and every row the session wrote: damage a later start would meet in the
-    /// session's records fails it.
+    /// Reads back from `db` its schema and every row the session wrote: damage a later start would meet there fails it.
     void checkWritten(Database& db) {
-        std::set<std::pair<std::uint8_t, std::string>> written;
-        {
-            const std::lock_guard lock(mutex_);
-            written = written_;
-        }
         (void)db.fetchAll(R"(SELECT "name" FROM "sqlite_master")");
-        for (const auto& [table, key] : written) {
+        for (const auto& [table, key] : locked([&] { return written_; })) {
             const Store::ChatTable& shape = Store::chatTables[table];
-            (void)db.fetchOne("SELECT * FROM \"" + std::string(shape.name) + "\" WHERE \"" +
-                                  std::string(shape.columns.front()) + "\" = ?",
+            (void)db.fetchOne(fmt::format(R"(SELECT * FROM "{}" WHERE "{}" = ?)", shape.name, shape.columns.front()),
                               {key});
         }
     }
@@ -562,20 +541,11 @@ private:
     /// path can take the old one's number meanwhile.
     void closeFile() {
         if (file_.db) {
-            stale_ = std::move(file_);
-            file_ = {};
+            stale_ = std::exchange(file_, {});
         }
     }
 
     std::filesystem::path journalPath() const { return path_.native() + std::string(Store::journalSuffix); }
-
-    /// After a failure: which journal the connection left beside which file (one whose removal failed as its COMMIT
-    /// or its rollback ended), as it stands now.
-    void noteJournalLeft() {
-        const std::optional<Store::FileIdentity> journal = Store::lookAt(journalPath()).file;
-        const std::optional<Store::FileIdentity> file = journal ? Store::lookAt(path_).file : std::nullopt;
-        journalLeft_ = file ? std::optional(std::pair(*file, *journal)) : std::nullopt;
-    }
 
     /// A journal left beside a file that no longer stands at the path is that file's: SQLite would roll it back into
     /// whatever stands there now and mix the two databases' pages. It is removed before the path is opened; the file
@@ -584,30 +554,16 @@ private:
         if (!journalLeft_ || found.file == journalLeft_->first) {
             return;
         }
-        const std::filesystem::path journal = journalPath();
-        if (Store::lookAt(journal).file == journalLeft_->second) {
+        if (const std::filesystem::path journal = journalPath(); Store::lookAt(journal).file == journalLeft_->second) {
             if (ServedFiles::unlink(journal.c_str()) != 0 && errno != ENOENT) {
-                throw std::filesystem::filesystem_error(
-                    "cannot remove the journal left beside the database file that stood at its path before", journal,
-                    std::error_code(errno, std::generic_category()));
+                fail("cannot remove the journal left beside the database file that stood at its path before", journal,
+                     errno);
             }
             log(LogLevel::warning, "Removed " + journal.string() + ", left beside the database file that stood at " +
                                        path_.string() +
                                        " before, so that it is not rolled back into the file now in its place");
         }
         journalLeft_.reset();
-    }
-
-    /// Writes the log into the same file in its order; a write the file refuses, holding everything before it, is
-    /// the write's own failure and is dropped. Answers how many it wrote; throws the storage failure that stopped it.
-    std::size_t writeLog(Database& db) {
-        const auto [entries, kept] = locked([&] { return std::pair(log_, keptWaiting_); });
-        std::size_t done = 0;
-        Store::replay(
-            db, entries,
-            [&](const std::exception_ptr& error) { log(error, "Dropped a kept write that failed again in " + name()); },
-            [&](std::size_t count) { taken(count - std::exchange(done, count)); }, kept);
-        return entries.size();
     }
 
     /// Reads the file whole into the view and runs on it the writes it has not taken yet. A chat the session made
@@ -621,9 +577,7 @@ private:
             throw DatabaseError(SQLITE_CORRUPT, "the copy of the database is damaged");
         }
         copy = migrated(std::move(copy));
-        std::vector<std::function<void()>> callbacks;
-        {
-            const std::lock_guard lock(mutex_);
+        const auto callbacks = locked([&] {
             if (!fileRead_) {
                 joinStandIn(*copy);
             }
@@ -631,23 +585,23 @@ private:
             Store::replay(*copy, log_, [](const std::exception_ptr&) {});
             view_ = std::move(copy);
             fileRead_ = true;
-            callbacks = std::exchange(onRead_, {});
-        }
+            return std::exchange(onRead_, {});
+        });
         file_.dataVersion = version;
         for (const auto& then : callbacks) {
             then();
         }
     }
 
-    /// The chat the session made while the file had not been read yet, when it is still the session's active chat
-    /// and the file holds an active chat of its own: what the session wrote in it, and writes for it later, go to
-    /// the file's chat, after its history. With the mutex held.
+    /// The chat the session made before the file was read, while it is still the active one and the file holds an
+    /// active chat: what the session wrote in it, and writes for it later, go to the file's chat, after its history.
+    /// With the mutex held.
     void joinStandIn(Database& file) {
         std::optional<DatabaseValue> made;
         std::optional<DatabaseValue> active;
         for (const Store::LogEntry& entry : log_) {
-            if (const auto chat = Store::chatMadeBy(entry.write); chat && entry.beforeReading) {
-                made = chat;
+            if (auto chat = Store::chatMadeBy(entry.write); chat && entry.beforeReading) {
+                made = std::move(chat);
             }
             if (auto chat = Store::chatActivatedBy(entry.write)) {
                 active = std::move(chat);
@@ -656,30 +610,28 @@ private:
         const auto held = made && active == made ? file.fetchOne(R"(SELECT "settings"."activeChatID" FROM "settings"
                                                                JOIN "chat" ON "chat"."id" = "settings"."activeChatID")")
                                                  : std::nullopt;
-        if (!held) {
-            return;
+        if (held) {
+            joined_.emplace(*made, (*held)[0]);
+            for (Store::LogEntry& entry : log_) {
+                entry.write = Store::movedToChat(entry.write, joined_->first, joined_->second);
+            }
+            log(LogLevel::info,
+                "The chat begun before " + name() + " could be read goes on in the chat it holds, after its history");
         }
-        joined_.emplace(*made, (*held)[0]);
-        for (Store::LogEntry& entry : log_) {
-            entry.write = Store::movedToChat(entry.write, joined_->first, joined_->second);
-        }
-        log(LogLevel::info,
-            "The chat begun before " + name() + " could be read goes on in the chat it holds, after its history");
     }
 
     // ---- What stands at the path.
 
-    /// A missing, new or other chat database, or the fresh one in a damaged file's place, takes the records the
-    /// damaged file still yielded, then the whole view, then the log, whose deletions the view cannot hold. The
-    /// view's records keep their places where the file numbers them alike: a new file, or the fresh one of a damaged
-    /// file the view was read from; elsewhere they come after the file's own. Answers the line that says so.
+    /// A missing, new or other chat database, or the fresh one in a damaged file's place, takes what the damaged file
+    /// still yielded, then the whole view, then the log, whose deletions the view cannot hold. The view's records
+    /// keep their places where the file numbers them alike (a new file, or the fresh one of a damaged file the view
+    /// was read from); elsewhere they come after the file's own. Answers the line that says so.
     std::string takeView(Database& db, bool missing, std::size_t waited, Database* salvage, bool viewOfTheDamaged) {
         auto held = Database::openInMemory();
-        const std::vector<Store::LogEntry> entries = [&] {
-            const std::lock_guard lock(mutex_);
+        const auto entries = locked([&] {
             view_->backup(*held);
             return log_;
-        }();
+        });
         const bool other = !missing && !Store::holdsNoChats(db);
         db.inWriteTransaction([&](Database& into) {
             if (salvage) {
@@ -690,50 +642,46 @@ private:
         // What the view holds of a write is in the file already: the log refused here refuses nothing of the view.
         Store::replay(db, entries, [](const std::exception_ptr&) {});
         taken(entries.size());
-        const std::string file = "The database file " + path_.string();
+        const std::string writes = std::to_string(waited) + " writes";
         if (salvage) {
-            return file +
-                   " was made afresh in the damaged one's place; it took every record the damaged one still held, "
-                   "then this session's records (" +
-                   std::to_string(waited) + " writes had waited)";
+            return theFile() +
+                   " was made afresh in the damaged one's place; it took every record the damaged one "
+                   "still held, then this session's records (" +
+                   writes + " had waited)";
         }
         if (other) {
-            return file +
-                   " is another database than the one opened; going on with the one now in its place, with this "
-                   "session's history and the " +
-                   std::to_string(waited) + " writes that waited";
+            return theFile() +
+                   " is another database than the one opened; going on with the one now in its place, "
+                   "with this session's history and the " +
+                   writes + " that waited";
         }
-        if (fileIdentity_ || waited > 0) {
-            return file + (missing ? " was missing" : " was empty") +
-                   "; the whole of this session's database was written to it (" + std::to_string(waited) +
-                   " writes had waited)";
-        }
-        return {};
+        return fileIdentity_ || waited > 0
+                   ? theFile() + (missing ? " was missing" : " was empty") +
+                         "; the whole of this session's database was written to it (" + writes + " had waited)"
+                   : std::string();
     }
 
     /// Whether the file at the path is damaged as SQLite reads it afresh: its integrity check fails (an index that
-    /// points nowhere among it), or a read of every row meets the damage (the check of older SQLite does not follow
-    /// every page a row spans). A file that cannot be read says nothing of damage.
+    /// points nowhere), or a read of every row meets the damage (older SQLite's check does not follow every page a
+    /// row spans). A file that cannot be read says nothing of damage.
     bool damageConfirmed() const {
         try {
             auto [name, hold] = Store::sqliteName(path_);
             const auto db = Database::openUnconfigured(name, Database::OpenMode::readOnly);
-            if (!Store::isWhole(*db, Store::Check::integrity)) {
-                return true;
-            }
+            const bool whole = Store::isWhole(*db, Store::Check::integrity);
             for (const Store::ChatTable& table : Store::chatTables) {
-                if (db->tableExists(table.name)) {
-                    (void)db->fetchAll("SELECT * FROM \"" + std::string(table.name) + "\"");
+                if (whole && db->tableExists(table.name)) {
+                    (void)db->fetchAll(fmt::format(R"(SELECT * FROM "{}")", table.name));
                 }
             }
-            return false;
+            return !whole;
         } catch (...) {
             return isDamage(std::current_exception());
         }
     }
 
-    /// Keeps the records the damaged file still yields, then sets it aside, or, where its folder takes no other
-    /// name, empties it in its place; answers what it yielded, or nothing when the path is not free for a fresh file.
+    /// Keeps what the damaged file still yields, then sets it aside, or, where its folder takes no other name,
+    /// empties it in its place; answers what it yielded, or nothing when the path is not free for a fresh file.
     std::unique_ptr<Database> setDamagedFileAside(const std::exception_ptr& error) {
         auto salvage = Store::salvage(path_);
         if (salvage.leftOut > 0) {
@@ -741,22 +689,19 @@ private:
                                        path_.string() + " cannot be read whole and are left out");
         }
         stale_.reset();
-        const std::string file = "The database file " + path_.string();
+        std::string line;
         try {
-            const std::filesystem::path aside = Store::setAside(path_);
-            log(error, file + " is damaged; it is kept as " + aside.string() +
-                           " and a fresh database takes its place with every record it still holds");
+            line = " is damaged; it is kept as " + Store::setAside(path_).string() + " and a fresh database takes";
         } catch (...) {
-            const std::exception_ptr failure = std::current_exception();
             if (ServedFiles::truncate(path_.c_str(), 0) != 0) {
-                failed(failure, 0, false);
+                failed(std::current_exception(), 0, false);
                 return nullptr;
             }
-            log(error, file + " is damaged and cannot be set aside (" + Platform::Core::describe(failure) +
-                           "); it is written afresh in its place with every record it still holds");
+            line = " is damaged and cannot be set aside (" + Platform::Core::describe(std::current_exception()) +
+                   "); it is written afresh in";
         }
-        const std::lock_guard lock(mutex_);
-        ++setAside_;
+        log(error, theFile() + line + " its place with every record it still holds");
+        locked([&] { ++setAside_; });
         return std::move(salvage.records);
     }
 
@@ -766,33 +711,30 @@ private:
         }
     }
 
-    /// Logs a try that failed, once for each new failure.
+    /// Logs a try that failed, once for each new failure; the same failure at another statement is no news.
     void failed(const std::exception_ptr& error, std::size_t waiting, bool readOnly) {
-        {
-            const std::lock_guard lock(mutex_);
-            if (phase_ == Phase::abandoned) {
-                return; // the close has said what was lost
-            }
+        if (locked([&] { return phase_ == Phase::abandoned; })) {
+            return; // the close has said what was lost
         }
-        // The same failure at another statement is no news.
-        const std::string failure = withoutStatement(Platform::Core::describe(error));
-        if (std::exchange(lastFailure_, failure) == failure) {
+        if (const std::string failure = withoutStatement(Platform::Core::describe(error));
+            std::exchange(lastFailure_, failure) == failure) {
             return;
         }
-        const std::string file = "The database file " + path_.string();
         if (!fileRead_ && said_.insert("the start's failure").second) {
             log(error, "Failed to open " + name() + "; continuing in memory and trying it again before later writes");
         } else if (readOnly) {
-            log(LogLevel::error, file + " cannot be written (" + Store::whyReadOnly(path_) +
+            log(LogLevel::error, theFile() + " cannot be written (" + Store::whyReadOnly(path_) +
                                      "); its history is shown and this session's records wait in memory until it can");
-        } else if (waiting == 0) {
-            log(error, file + " cannot be used yet; it is tried again before later writes");
         } else {
-            log(error, file + " cannot take the " + std::to_string(waiting) +
-                           " writes that wait for it yet; they wait in memory and it is tried again before later "
-                           "writes");
+            log(error, theFile() +
+                           (waiting == 0 ? " cannot be used yet;"
+                                         : " cannot take the " + std::to_string(waiting) +
+                                               " writes that wait for it yet; they wait in memory and") +
+                           " it is tried again before later writes");
         }
     }
+
+    std::string theFile() const { return "The database file " + path_.string(); }
 
     const std::filesystem::path path_;
     const Preparation prepare_;
@@ -818,8 +760,8 @@ private:
     std::optional<std::pair<DatabaseValue, DatabaseValue>> joined_; // a chat begun unread, and the file's it joined
     std::set<std::pair<std::uint8_t, std::string>> written_;        // the rows the session wrote, by table and key
     std::vector<std::function<void()>> onRead_;
-    std::optional<Store::KeptWrites> kept_;
-    std::size_t keptWaiting_ = 0; // the writes at the log's start that an earlier close kept
+    std::optional<Store::KeptWrites> kept_; // the file's thread's, as it last left it
+    std::size_t keptWaiting_ = 0;           // the writes at the log's start that an earlier close kept
 
     // The file's thread's own: the connection and the one left after a failure; the file the log is written to, the
     // device of its folder and the journal a failure left beside it; the last failure and what was said once.
