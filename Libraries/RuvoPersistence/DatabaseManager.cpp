@@ -116,8 +116,12 @@ public:
             try {
                 for (;;) {
                     clock->sleepFor(retryInterval);
+                    // While the log holds writes the file did not take, or the file was never read.
                     if (const auto self = weak.lock()) {
-                        self->tryAgain();
+                        std::unique_lock lock(self->mutex_);
+                        if (!self->log_.empty() || !self->fileRead_) {
+                            (void)self->awaitTry(lock);
+                        }
                     }
                 }
             } catch (const Platform::Concurrency::CancellationError&) {
@@ -191,13 +195,11 @@ public:
     [[nodiscard]] std::string name() const { return "the database file " + path_.string(); }
 
     void close() {
-        if (timer_) {
-            timer_->cancel();
-            try {
-                timer_->valueIgnoringCancellation();
-            } catch (...) {
-                // It ends by its cancellation.
-            }
+        timer_->cancel();
+        try {
+            timer_->valueIgnoringCancellation();
+        } catch (...) {
+            // It ends by its cancellation.
         }
         std::unique_lock lock(mutex_);
         phase_ = Phase::closing;
@@ -271,13 +273,6 @@ private:
             }
         }
         return done >= request;
-    }
-
-    void tryAgain() {
-        std::unique_lock lock(mutex_);
-        if (!log_.empty() || !fileRead_) {
-            (void)awaitTry(lock);
-        }
     }
 
     /// Answers `f()`, run with the mutex held.
