@@ -391,8 +391,10 @@ private:
                 }
                 // The file is this session's from its first write on, whether that write holds or not: another put
                 // in its place later is another, not this one unread.
+                // Decided once: another copy of the program may write its first chat in the file meanwhile.
+                const bool holdsChats = !Store::holdsNoChats(*file_.db);
                 std::string line;
-                if (!salvage && (fileIdentity_ ? standing == fileIdentity_ : !Store::holdsNoChats(*file_.db))) {
+                if (!salvage && (fileIdentity_ ? standing == fileIdentity_ : holdsChats)) {
                     fileIdentity_ = standing;
                     // What other connections committed since the view last followed the file is the file's too.
                     if (!fileRead_ || file_.dataVersion != dataVersion(*file_.db)) {
@@ -416,7 +418,8 @@ private:
                         line = "Wrote " + std::to_string(entries.size()) + " kept writes to " + name();
                     }
                 } else {
-                    line = takeView(*file_.db, missing, waited, salvage.get(), viewOfTheDamaged);
+                    line =
+                        takeView(*file_.db, !missing && holdsChats, missing, waited, salvage.get(), viewOfTheDamaged);
                     readView(*file_.db);
                 }
                 fileIdentity_ = standing;
@@ -621,13 +624,13 @@ private:
     /// still yielded, then the whole view, then the log, whose deletions the view cannot hold. The view's records
     /// keep their places where the file numbers them alike (a new file, or the fresh one of a damaged file the view
     /// was read from); elsewhere they come after the file's own. Answers the line that says so.
-    std::string takeView(Database& db, bool missing, std::size_t waited, Database* salvage, bool viewOfTheDamaged) {
+    std::string takeView(Database& db, bool other, bool missing, std::size_t waited, Database* salvage,
+                         bool viewOfTheDamaged) {
         auto held = Database::openInMemory();
         const auto entries = locked([&] {
             view_->backup(*held);
             return log_;
         });
-        const bool other = !missing && !Store::holdsNoChats(db);
         db.inWriteTransaction([&](Database& into) {
             if (salvage) {
                 Store::copyRecords(*salvage, into);
