@@ -1,18 +1,14 @@
 #include <RuvoHarness/Engine/FolderRemoval.hpp>
 
 #include <RuvoHarness/Sessions/SessionFileError.hpp>
+#include <RuvoHarness/Tools/ChildProcess.hpp>
 
-#include <cerrno>
-#include <csignal>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
-
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
+#include <thread>
 
 namespace RuvoHarness {
 namespace {
@@ -28,64 +24,17 @@ Running& running() {
     return *removals;
 }
 
-/// Starts `program -rf -- folders...`; answers its id, or the error.
-pid_t spawn(const std::filesystem::path& program, const std::vector<std::filesystem::path>& folders, int& error) {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    if ((error = posix_spawn_file_actions_init(&actions)) != 0) {
-        return -1;
-    }
-    if ((error = posix_spawnattr_init(&attributes)) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return -1;
-    }
-    sigset_t none;
-    sigset_t every;
-    sigemptyset(&none);
-    sigfillset(&every);
-    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-        if (error == 0) {
-            error = posix_spawn_file_actions_addopen(&actions, stream, "/dev/null",
-                                                     stream == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
-        }
-    }
-    if (error == 0) {
-        error = posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-    }
-    if (error == 0) {
-        error = posix_spawnattr_setsigmask(&attributes, &none);
-    }
-    if (error == 0) {
-        error = posix_spawnattr_setsigdefault(&attributes, &every);
-    }
-    if (error == 0) {
-        error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    }
-    std::vector<std::string> words{program.string(), "-rf", "--"};
-    for (const auto& folder : folders) {
-        words.push_back(folder.string());
-    }
-    std::vector<char*> arguments;
-    for (auto& word : words) {
-        arguments.push_back(word.data());
-    }
-    arguments.push_back(nullptr);
-    char* const environment[] = {nullptr};
-    pid_t child = -1;
-    if (error == 0) {
-        error = posix_spawn(&child, program.c_str(), &actions, &attributes, arguments.data(), environment);
-    }
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    return error == 0 ? child : -1;
-}
-
 } // namespace
 
 std::shared_future<bool> removeInChild(const std::vector<std::filesystem::path>& folders,
                                        const std::filesystem::path& program) {
+    ChildProcess::Options options;
+    options.executable = program;
+    options.arguments = {"-rf", "--"};
+    options.detached = true;
     std::string key;
     for (const auto& folder : folders) {
+        options.arguments.push_back(folder.string());
         key += folder.string();
         key += '\0';
     }
@@ -94,25 +43,20 @@ std::shared_future<bool> removeInChild(const std::vector<std::filesystem::path>&
     if (const auto found = all.removals.find(key); found != all.removals.end()) {
         return found->second;
     }
-    int error = 0;
-    const pid_t child = spawn(program, folders, error);
-    if (child < 0) {
-        throw SessionFileError("remove", folders.empty() ? std::filesystem::path() : folders.front(),
-                               std::error_code(error, std::generic_category()));
+    auto spawned = ChildProcess::spawn(options);
+    if (!spawned) {
+        throw SessionFileError("remove", folders.empty() ? std::filesystem::path() : folders.front(), spawned.error());
     }
     std::promise<bool> ended;
     std::shared_future<bool> removal = ended.get_future().share();
-    std::thread([child, key, ended = std::move(ended)]() mutable {
-        int status = 0;
-        pid_t reaped = -1;
-        while ((reaped = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
-        }
+    std::thread([child = std::shared_ptr<ChildProcess>(std::move(*spawned)), key, ended = std::move(ended)]() mutable {
+        const int status = child->wait();
         {
             Running& all = running();
             const std::lock_guard guard(all.lock);
             all.removals.erase(key);
         }
-        ended.set_value(reaped == child && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ended.set_value(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }).detach();
     // Listed once its reaper runs, which drops it under the lock held here, so only after this.
     all.removals.emplace(key, removal);

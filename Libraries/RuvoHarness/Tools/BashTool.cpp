@@ -237,7 +237,8 @@ ToolOutcome BashTool::runShell(const std::string& command, const std::filesystem
     }
     auto spawned = ChildProcess::spawn(options);
     if (!spawned) {
-        return ToolOutcome::failure(Kind::unknown, "Failed to launch shell: " + spawned.error(), true, std::nullopt);
+        return ToolOutcome::failure(Kind::unknown, "Failed to launch shell: " + spawned.error().message(), true,
+                                    std::nullopt);
     }
     std::shared_ptr<ChildProcess> child = std::move(*spawned);
 

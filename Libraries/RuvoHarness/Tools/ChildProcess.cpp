@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -13,8 +12,8 @@ namespace RuvoHarness {
 
 namespace {
 
-std::string systemError(int error) {
-    return std::strerror(error);
+std::error_code systemError(int error) {
+    return {error, std::generic_category()};
 }
 
 /// Closes a spawn attribute or file-action set when the spawn is done with it.
@@ -43,24 +42,36 @@ void FileDescriptor::reset() {
     }
 }
 
-std::expected<std::unique_ptr<ChildProcess>, std::string> ChildProcess::spawn(const Options& options) {
-    int outPipe[2];
-    int errPipe[2];
-    if (::pipe2(outPipe, O_CLOEXEC) != 0) {
-        return std::unexpected(systemError(errno));
+std::expected<std::unique_ptr<ChildProcess>, std::error_code> ChildProcess::spawn(const Options& options) {
+    FileDescriptor outRead;
+    FileDescriptor outWrite;
+    FileDescriptor errRead;
+    FileDescriptor errWrite;
+    if (!options.detached) {
+        int outPipe[2];
+        int errPipe[2];
+        if (::pipe2(outPipe, O_CLOEXEC) != 0) {
+            return std::unexpected(systemError(errno));
+        }
+        outRead = FileDescriptor(outPipe[0]);
+        outWrite = FileDescriptor(outPipe[1]);
+        if (::pipe2(errPipe, O_CLOEXEC) != 0) {
+            return std::unexpected(systemError(errno));
+        }
+        errRead = FileDescriptor(errPipe[0]);
+        errWrite = FileDescriptor(errPipe[1]);
     }
-    FileDescriptor outRead(outPipe[0]);
-    FileDescriptor outWrite(outPipe[1]);
-    if (::pipe2(errPipe, O_CLOEXEC) != 0) {
-        return std::unexpected(systemError(errno));
-    }
-    FileDescriptor errRead(errPipe[0]);
-    FileDescriptor errWrite(errPipe[1]);
 
     SpawnSetting<posix_spawn_file_actions_t, posix_spawn_file_actions_destroy> actions(posix_spawn_file_actions_init);
     posix_spawn_file_actions_addopen(&actions.value, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions.value, outWrite.get(), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions.value, errWrite.get(), STDERR_FILENO);
+    if (options.detached) {
+        posix_spawn_file_actions_addopen(&actions.value, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions.value, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclosefrom_np(&actions.value, STDERR_FILENO + 1);
+    } else {
+        posix_spawn_file_actions_adddup2(&actions.value, outWrite.get(), STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions.value, errWrite.get(), STDERR_FILENO);
+    }
     if (options.workingDirectory) {
         posix_spawn_file_actions_addchdir_np(&actions.value, options.workingDirectory->c_str());
     }
@@ -100,8 +111,11 @@ std::expected<std::unique_ptr<ChildProcess>, std::string> ChildProcess::spawn(co
     }
     outWrite.reset();
     errWrite.reset();
-    ::fcntl(outRead.get(), F_SETFL, ::fcntl(outRead.get(), F_GETFL) | O_NONBLOCK);
-    ::fcntl(errRead.get(), F_SETFL, ::fcntl(errRead.get(), F_GETFL) | O_NONBLOCK);
+    for (const FileDescriptor* read : {&outRead, &errRead}) {
+        if (read->isOpen()) {
+            ::fcntl(read->get(), F_SETFL, ::fcntl(read->get(), F_GETFL) | O_NONBLOCK);
+        }
+    }
     FileDescriptor pidfd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
     return std::unique_ptr<ChildProcess>(
         new ChildProcess(pid, std::move(outRead), std::move(errRead), std::move(pidfd)));

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -43,10 +44,13 @@ public:
         /// "NAME=value" entries: the whole environment.
         std::vector<std::string> environment;
         std::optional<std::filesystem::path> workingDirectory;
+        /// Nothing of this process: standard output and error on the null device too (no pipes; both ends read as
+        /// -1), and no descriptor beyond the three, whether or not it closes on exec.
+        bool detached = false;
     };
 
-    /// Starts the process; the error is the system's description of why it could not start.
-    [[nodiscard]] static std::expected<std::unique_ptr<ChildProcess>, std::string> spawn(const Options& options);
+    /// Starts the process; the error is the system's reason it could not start.
+    [[nodiscard]] static std::expected<std::unique_ptr<ChildProcess>, std::error_code> spawn(const Options& options);
 
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -75,7 +75,7 @@ std::unique_ptr<RuvoHarness::ChildProcess> start(const fs::path& program, const 
                                                  const std::vector<std::string>& session = {
                                                      "QT_QPA_PLATFORM=offscreen"}) {
     auto child = RuvoHarness::ChildProcess::spawn({program, {"--desktop"}, scratch.environment(session), scratch.root});
-    EXPECT_TRUE(child.has_value()) << (child ? "" : child.error());
+    EXPECT_TRUE(child.has_value()) << (child ? "" : child.error().message());
     return child ? std::move(*child) : nullptr;
 }
 
@@ -212,7 +212,7 @@ struct HeadlessCompositor {
              {"XDG_RUNTIME_DIR=" + runtime.string(), "HOME=" + runtime.string(), "PATH=/usr/bin:/bin"},
              runtime});
         if (!started) {
-            failure = "weston did not start: " + started.error();
+            failure = "weston did not start: " + started.error().message();
             return;
         }
         process = std::move(*started);
@@ -524,7 +524,7 @@ std::unique_ptr<RuvoHarness::ChildProcess> startAsAUserModesBind(const Scratch& 
          {"--reuid=" + id, "--regid=" + id, "--clear-groups", "--", DEMO_HOST_PROGRAM, "--desktop"},
          scratch.environment(),
          scratch.root});
-    EXPECT_TRUE(child.has_value()) << (child ? "" : child.error());
+    EXPECT_TRUE(child.has_value()) << (child ? "" : child.error().message());
     return child ? std::move(*child) : nullptr;
 }
 

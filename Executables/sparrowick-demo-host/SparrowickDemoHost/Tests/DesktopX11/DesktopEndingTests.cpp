@@ -372,7 +372,7 @@ std::unique_ptr<RuvoHarness::ChildProcess> start(const Scratch& scratch, Streami
     gateway.answerNext(reply);
     auto child = RuvoHarness::ChildProcess::spawn(
         {DRIVEN_HOST_PROGRAM, {"--desktop"}, scratch.environment(gateway.baseURL(), message), scratch.root});
-    EXPECT_TRUE(child.has_value()) << (child ? "" : child.error());
+    EXPECT_TRUE(child.has_value()) << (child ? "" : child.error().message());
     return child ? std::move(*child) : nullptr;
 }
 
