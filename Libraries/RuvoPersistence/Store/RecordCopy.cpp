@@ -28,15 +28,6 @@ using Platform::SQLite::Row;
 namespace SQL = Platform::SQLite::detail;
 using Platform::Foundation::FileServant;
 
-/// The values of `row` from its column `from` on.
-Platform::SQLite::StatementArguments valuesOf(const Row& row, std::size_t from = 0) {
-    Platform::SQLite::StatementArguments values;
-    for (std::size_t n = from; n < row.count(); ++n) {
-        values.push_back(row[n]);
-    }
-    return values;
-}
-
 /// Writes the row of `values` in `columns` of `table` into `db`, over the row of the same key (the first) if there is
 /// one; answers whether it was written.
 bool upsert(Database& db, std::string_view table, std::span<const std::string_view> columns,
@@ -58,13 +49,9 @@ std::vector<Row> rowsInOrder(Database& from, const ChatTable& table, bool allCol
     if (!from.tableExists(table.name)) {
         return {};
     }
-    std::string columns;
-    for (const std::string_view column : table.columns) {
-        columns += (columns.empty() ? "" : ", ") + SQL::quoted(column);
-    }
     const char* order = from.columnExists(table.name, "position") ? R"("position", rowid)" : "rowid";
-    return from.fetchAll("SELECT " + (allColumns ? "*" : columns) + " FROM " + SQL::quoted(table.name) + " ORDER BY " +
-                         order);
+    return from.fetchAll("SELECT " + (allColumns ? "*" : columnList(table)) + " FROM " + SQL::quoted(table.name) +
+                         " ORDER BY " + order);
 }
 
 /// A table's columns in their order, and the one that holds the rowid (an INTEGER PRIMARY KEY), if any, as `db`

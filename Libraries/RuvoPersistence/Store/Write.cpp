@@ -111,6 +111,22 @@ std::int64_t runChange(Database& db, const Change& change) {
 
 } // namespace
 
+std::string columnList(const ChatTable& table) {
+    std::string columns;
+    for (const std::string_view column : table.columns) {
+        columns += (columns.empty() ? "" : ", ") + SQL::quoted(column);
+    }
+    return columns;
+}
+
+Platform::SQLite::StatementArguments valuesOf(const Platform::SQLite::Row& row, std::size_t from) {
+    Platform::SQLite::StatementArguments values;
+    for (std::size_t n = from; n < row.count(); ++n) {
+        values.push_back(row[n]);
+    }
+    return values;
+}
+
 bool Change::isWellFormed() const {
     return table < std::size(chatTables) && kind <= Kind::remove && (columns & 1) != 0 &&
            columns < 1u << chatTables[table].columns.size() && std::cmp_equal(std::popcount(columns), values.size()) &&
@@ -205,20 +221,13 @@ Write withWhatItRefersTo(const Write& write, Database& from) {
             return;
         }
         const ChatTable& shape = chatTables[table];
-        std::string columns;
-        for (const std::string_view column : shape.columns) {
-            columns += (columns.empty() ? "" : ", ") + SQL::quoted(column);
-        }
-        const auto row = from.fetchOne("SELECT " + columns + " FROM " + SQL::quoted(shape.name) + " WHERE " +
+        const auto row = from.fetchOne("SELECT " + columnList(shape) + " FROM " + SQL::quoted(shape.name) + " WHERE " +
                                            SQL::quoted(shape.columns.front()) + " = ?",
                                        {key});
         if (!row) {
             return;
         }
-        Platform::SQLite::StatementArguments values;
-        for (std::size_t n = 0; n < row->count(); ++n) {
-            values.push_back((*row)[n]);
-        }
+        Platform::SQLite::StatementArguments values = valuesOf(*row);
         for (const auto& [column, parent] : referencesOf(table)) {
             if (!values[column].isNull()) {
                 carry(parent, values[column]);

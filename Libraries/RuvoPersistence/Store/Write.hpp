@@ -27,6 +27,7 @@
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,11 @@ inline constexpr ChatTable chatTablesOf[] = {{Records::databaseTableName, Record
 inline constexpr const auto& chatTables =
     chatTablesOf<Chat, Message, UserMessage, AssistantMessage, SystemMessage, DirectToolCallMessage, FileAttachment,
                  ToolMessage, ToolCall, ToolCallResult, SessionMetadata, SessionMessage, ReplyVote, Settings>;
+
+/// The quoted names of `table`'s columns in their order, as a SELECT lists them.
+[[nodiscard]] std::string columnList(const ChatTable& table);
+/// The values of `row` from its column `from` on.
+[[nodiscard]] Platform::SQLite::StatementArguments valuesOf(const Platform::SQLite::Row& row, std::size_t from = 0);
 
 /// One statement of a write.
 struct Change {
