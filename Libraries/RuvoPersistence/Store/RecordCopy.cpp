@@ -50,7 +50,7 @@ std::vector<Row> rowsInOrder(Database& from, const ChatTable& table, bool allCol
         return {};
     }
     const char* order = from.columnExists(table.name, "position") ? R"("position", rowid)" : "rowid";
-    return from.fetchAll("SELECT " + (allColumns ? "*" : columnList(table)) + " FROM " + SQL::quoted(table.name) +
+    return from.fetchAll("SELECT " + (allColumns ? "*" : selectList(table)) + " FROM " + SQL::quoted(table.name) +
                          " ORDER BY " + order);
 }
 

@@ -111,7 +111,7 @@ std::int64_t runChange(Database& db, const Change& change) {
 
 } // namespace
 
-std::string columnList(const ChatTable& table) {
+std::string selectList(const ChatTable& table) {
     std::string columns;
     for (const std::string_view column : table.columns) {
         columns += (columns.empty() ? "" : ", ") + SQL::quoted(column);
@@ -221,7 +221,7 @@ Write withWhatItRefersTo(const Write& write, Database& from) {
             return;
         }
         const ChatTable& shape = chatTables[table];
-        const auto row = from.fetchOne("SELECT " + columnList(shape) + " FROM " + SQL::quoted(shape.name) + " WHERE " +
+        const auto row = from.fetchOne("SELECT " + selectList(shape) + " FROM " + SQL::quoted(shape.name) + " WHERE " +
                                            SQL::quoted(shape.columns.front()) + " = ?",
                                        {key});
         if (!row) {

@@ -52,7 +52,7 @@ inline constexpr const auto& chatTables =
                  ToolMessage, ToolCall, ToolCallResult, SessionMetadata, SessionMessage, ReplyVote, Settings>;
 
 /// The quoted names of `table`'s columns in their order, as a SELECT lists them.
-[[nodiscard]] std::string columnList(const ChatTable& table);
+[[nodiscard]] std::string selectList(const ChatTable& table);
 /// The values of `row` from its column `from` on.
 [[nodiscard]] Platform::SQLite::StatementArguments valuesOf(const Platform::SQLite::Row& row, std::size_t from = 0);
 
