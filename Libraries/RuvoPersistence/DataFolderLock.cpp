@@ -315,6 +315,8 @@ struct Claim {
     Machine here;
     std::string line;
     DataFolderLock::Calls calls;
+    /// This copy holds the folder where it was before: a line naming this very copy is its own.
+    bool moving = false;
 };
 
 /// What a claim makes of what stands at a name: a copy holds it, it may be replaced, or it names no copy yet.
@@ -340,7 +342,10 @@ Verdict judge(const Found& found, const Claim& claim, const std::filesystem::pat
     if (named->machine && named->machine->host != claim.here.host) {
         return {Kind::held, {named->pid, named->machine->host, path}};
     }
-    if ((named->machine && named->machine->boot != claim.here.boot) || !runs(named->pid)) {
+    // A mount of the folder made again (its file system's server came back) shows the line this copy wrote there.
+    const bool own =
+        claim.moving && named->pid == ::getpid() && named->machine && named->machine->boot == claim.here.boot;
+    if (own || (named->machine && named->machine->boot != claim.here.boot) || !runs(named->pid)) {
         return {Kind::replaceable, {}};
     }
     return {Kind::held, {named->pid, std::nullopt, std::nullopt}};
@@ -620,7 +625,7 @@ private:
 
 /// Locks the folder at `folder` (a link in its place followed), made when missing.
 std::expected<FolderLock, DataFolderLock::Refusal> lockFolder(const std::filesystem::path& folder,
-                                                              const DataFolderLock::Calls& calls) {
+                                                              const DataFolderLock::Calls& calls, bool moving = false) {
     if (const auto parent = folder.parent_path(); !parent.empty()) {
         try {
             Platform::Foundation::makePrivateFolders(parent);
@@ -664,7 +669,7 @@ std::expected<FolderLock, DataFolderLock::Refusal> lockFolder(const std::filesys
         folderUnlocked = locked != 0 ? errno : 0;
     }
     const auto here = Machine::current();
-    const Claim claim{dir.get(), folder, here, lockText(here), calls};
+    const Claim claim{dir.get(), folder, here, lockText(here), calls, moving};
     auto file = claimName(claim, DataFolderLock::fileName, 0);
     if (!file) {
         const auto* failed = std::get_if<std::string>(&file.error());
@@ -800,7 +805,7 @@ std::optional<std::string> DataFolderLock::beforeWritingIn(const std::filesystem
     if (identityOf(status) == held->lock.folder()) {
         return std::nullopt;
     }
-    auto locked = lockFolder(folder, calls);
+    auto locked = lockFolder(folder, calls, true);
     if (!locked) {
         if (const auto* inUse = std::get_if<InUse>(&locked.error())) {
             return inUse->copy() + " holds the chat folder " + folder.string() + inUse->lockFileNote();

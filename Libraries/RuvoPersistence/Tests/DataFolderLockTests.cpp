@@ -1008,6 +1008,22 @@ TEST(DataFolderLock, AChatFolderRenamedAwayAndMadeAnewIsHeldBeforeTheChatsAreWri
     EXPECT_EQ(outcome(DataFolderLock::take(away)), "held");
 }
 
+TEST(DataFolderLock, AFolderMountedAgainWithThisCopysOwnLineIsHeldByItAgain) {
+    const Testing::TemporaryFolder scratch;
+    const auto folder = scratch.path() / "RuvoChat";
+    const auto held = DataFolderLock::take(folder);
+    ASSERT_EQ(outcome(held), "held");
+    // As a network mount made again shows it: the same folder under a new identity, with the line this copy wrote
+    // and no lock of the kernel's on it.
+    fs::rename(folder, scratch.path() / "RuvoChat.gone");
+    fs::create_directory(folder, scratch.path());
+    std::ofstream(folder / DataFolderLock::fileName) << ownLine;
+    ASSERT_EQ(::chmod((folder / DataFolderLock::fileName).c_str(), 0600), 0);
+    EXPECT_EQ(DataFolderLock::beforeWritingIn(folder), std::nullopt);
+    EXPECT_EQ(Testing::readFile(folder / DataFolderLock::fileName), ownLine);
+    EXPECT_EQ(outcome(DataFolderLock::take(folder)), "in use by " + ownPid);
+}
+
 /// Holds every `unlink` and `unlinkat` of this process and the children it starts from now on, as a mount that stops
 /// answering holds a call, until the process that receives the answer's descriptor on `to` lets each go on. For a
 /// forked test process; ends it with status 2 when it cannot.
