@@ -107,6 +107,11 @@ void ChatApplicationService::restoreActiveChatOnceRead(const ChatID& begun, std:
                 return;
             }
             try {
+                // The chat begun is the one the file holds active where it held none: its use case, with a turn
+                // perhaps under way, stays.
+                if (const auto stored = self->chatStorage_->loadActiveChatID(); !stored || *stored == begun) {
+                    return;
+                }
                 if (auto chat = self->restoreActiveChat(); chat && chat->identifier() != begun) {
                     restored(*std::move(chat));
                 }

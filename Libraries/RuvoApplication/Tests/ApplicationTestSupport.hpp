@@ -20,6 +20,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -115,6 +116,16 @@ public:
             failing_.erase(operation);
         }
     }
+    /// How many times `operation` was called, failed or not.
+    std::size_t calls(Operation operation) {
+        const std::lock_guard lock(mutex_);
+        return calls_[operation];
+    }
+    /// Blocks until `operation` was called `count` times, failed or not.
+    void waitForCalls(Operation operation, std::size_t count) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return calls_[operation] >= count; });
+    }
     /// Blocks until `count` messages were offered to `store`, stored or not.
     void waitForStores(std::size_t count) {
         std::unique_lock lock(mutex_);
@@ -204,6 +215,8 @@ public:
 private:
     void check(Operation operation) {
         const std::lock_guard lock(mutex_);
+        ++calls_[operation];
+        changed_.notify_all();
         if (failing_.contains(operation)) {
             throw Error();
         }
@@ -212,6 +225,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::set<Operation> failing_;                 // guarded by mutex_
+    std::map<Operation, std::size_t> calls_;      // guarded by mutex_
     std::size_t storeCalls_ = 0;                  // guarded by mutex_
     std::vector<std::function<void()>> whenRead_; // guarded by mutex_
 };

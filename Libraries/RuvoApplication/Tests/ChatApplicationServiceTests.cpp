@@ -295,13 +295,20 @@ TEST_F(ChatApplicationServiceTest, AChatBegunBeforeTheStoredChatsWereReadGivesWa
         });
         storage->inner.setActiveChat(c.active);
         const std::size_t made = factory->made().size();
+        const std::size_t looked = storage->calls(FailingStorage::Operation::loadActiveChatID);
         storage->readHistory();
-        // The restore, in a task of its own, has made the active chat's use case.
-        factory->waitForMade(made + 1);
         if (c.restored) {
+            // The restore, in a task of its own, has made the active chat's use case.
+            factory->waitForMade(made + 1);
             EXPECT_EQ(given.get_future().get(), Chat(*c.restored));
             EXPECT_NO_THROW(service->startChat(*c.restored));
         } else {
+            // The chat begun goes on with the use case it has, whose turn may be under way: none is made for it.
+            storage->waitForCalls(FailingStorage::Operation::loadActiveChatID, looked + 1);
+            const std::size_t starts = usecase(0)->startCount();
+            service->startChat(begun);
+            EXPECT_EQ(usecase(0)->startCount(), starts + 1);
+            EXPECT_EQ(factory->made().size(), made);
             EXPECT_FALSE(called);
         }
     }
