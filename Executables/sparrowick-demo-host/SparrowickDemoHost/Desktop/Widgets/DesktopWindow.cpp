@@ -145,6 +145,7 @@ void DesktopWindow::moveEvent(QMoveEvent* event) {
     } else if (windowHandle()->frameMargins() != fittedFrame_) {
         fitToNewFrame();
     }
+    bringOntoAScreenOnceSettled();
 }
 
 DesktopWindow::LeastSizeUse DesktopWindow::leastSizeUse(const QString& platformName) {
@@ -271,11 +272,33 @@ void DesktopWindow::resizeEvent(QResizeEvent* event) {
     }
 }
 
+void DesktopWindow::bringOntoAScreenOnceSettled() {
+    // Once the toolkit has told the window the screen it moved onto: until then a window dragged onto a screen of
+    // another scale lies, in the toolkit's coordinates, between the two.
+    QMetaObject::invokeMethod(this, &DesktopWindow::bringOntoAScreen, Qt::QueuedConnection);
+}
+
+void DesktopWindow::bringOntoAScreen() {
+    QWindow* window = windowHandle();
+    if (window == nullptr || screen() == nullptr || carriedSize_.isValid() || inWindowManagersState()) {
+        return;
+    }
+    const QRect frame = window->frameGeometry();
+    if (std::ranges::none_of(QGuiApplication::screens(),
+                             [&](const QScreen* each) { return each->geometry().intersects(frame); })) {
+        // Its size is the one the manager restored; only its place is asked for.
+        window->setFramePosition(
+            fit(window->framePosition(), size(), screen()->availableGeometry(), window->frameMargins()).position);
+    }
+}
+
 void DesktopWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange || (windowState() & Qt::WindowMinimized) != 0) {
         return;
     }
+    // Out of maximized or full screen, restored where a screen that went lay, as a window manager restores it.
+    bringOntoAScreenOnceSettled();
     // Restored: the manager maps it again where it was, which may be where a screen that went lay; restored maximized
     // or full screen, it is the manager's to fit.
     const Refit pending = std::exchange(minimisedRefit_, Refit::leastSize);

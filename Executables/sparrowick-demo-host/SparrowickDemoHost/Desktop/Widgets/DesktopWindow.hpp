@@ -84,7 +84,8 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     /// Notes a window system that gives the window less than its least size (a tiling manager's tile).
     void resizeEvent(QResizeEvent* event) override;
-    /// A window restored from minimised is fitted to what changed under it meanwhile.
+    /// A window restored from minimised is fitted to what changed under it meanwhile; one taken out of maximized or
+    /// full screen is brought onto a screen where it is restored on none.
     void changeEvent(QEvent* event) override;
     /// Closing the window ends the application, whatever other windows (a tooltip, an alert) are open meanwhile.
     void closeEvent(QCloseEvent* event) override;
@@ -131,6 +132,10 @@ private:
     /// Fits the window at size `current` and its least size to the room its screen has; a window in one of the window
     /// manager's states only its least size, never more than the size the manager gives it.
     void refit(Refit what, QSize current);
+    /// A window in none of the window manager's states that lies on no screen (restored where a screen that went
+    /// lay) is moved onto the one it is on, at its size; one on a screen stays where it was put.
+    void bringOntoAScreen();
+    void bringOntoAScreenOnceSettled();
     /// Minimised, maximized or full screen: the window manager's to size and place, and to restore.
     [[nodiscard]] bool inWindowManagersState() const {
         return (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;

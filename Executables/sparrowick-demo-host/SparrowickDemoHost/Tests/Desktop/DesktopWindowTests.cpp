@@ -529,6 +529,41 @@ TEST(Desktop, AWindowTakenOutOfFullScreenOrMaximizedHasBackTheSizeItHadAndAsksFo
     }
 }
 
+/// A window manager restores a window taken out of maximized or full screen where it lay before, which may be on a
+/// screen unplugged meanwhile, off every screen left: the window is brought onto the one it is on, at its size.
+TEST(Desktop, AWindowTakenOutOfFullScreenOrMaximizedAfterItsScreenWentLiesWhollyOnTheScreenLeft) {
+    const QSize desktop = DesktopScene::desktopScreen;
+    const QSize laptop(1280, 800);
+    for (const auto state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+        SCOPED_TRACE(state == Qt::WindowMaximized ? "maximized" : "full screen");
+        DesktopScene scene("sk-demo-key", {});
+        ASSERT_NE(scene.window, nullptr);
+        DesktopWindow& window = *scene.window;
+        QWindow& handle = *window.windowHandle();
+        scene.screen->set({laptop, desktop});
+        OffscreenScreen::moveByWindowSystem(handle, {laptop.width() + 40, 20});
+        ASSERT_TRUE(eventually([&] { return handle.screen() == QGuiApplication::screens()[1]; }));
+        OffscreenApplication::drain();
+        const QRect before = handle.handle()->geometry();
+        const QSize size = window.size();
+
+        OffscreenScreen::enterStateByWindowManager(handle, state);
+        ASSERT_TRUE(eventually([&] { return window.windowState() == state; }));
+        scene.screen->set({laptop});
+        ASSERT_TRUE(eventually([&] { return handle.screen() == QGuiApplication::screens().front(); }));
+        OffscreenApplication::drain();
+        OffscreenScreen::enterStateByWindowManager(handle, state);
+        EXPECT_EQ(window.windowState(), state);
+
+        OffscreenScreen::leaveStateByWindowManager(handle, before);
+        OffscreenApplication::drain();
+        EXPECT_EQ(window.windowState(), Qt::WindowNoState);
+        std::string off;
+        EXPECT_TRUE(eventually([&] { return (off = whatLiesOffItsScreen(window)).empty(); })) << off;
+        EXPECT_EQ(window.size(), size) << describe(window.geometry());
+    }
+}
+
 /// Minimised is the window manager's too: whatever its screen goes through meanwhile, the window asks for no size or
 /// place (which would have the manager show it again), and it is fitted to what changed once it is restored.
 TEST(Desktop, AMinimisedWindowWhoseScreenGoesOrShrinksStaysMinimisedAndLiesWhollyOnItsScreenOnceRestored) {

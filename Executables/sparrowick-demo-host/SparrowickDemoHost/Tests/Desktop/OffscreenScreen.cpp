@@ -36,18 +36,17 @@ void apply(const QJsonObject& configuration) {
     QCoreApplication::processEvents();
 }
 
-/// As the toolkit's X11 platform tells the screen after a new geometry: the one that holds the window's centre.
+/// As the toolkit's X11 platform tells the screen after a new geometry: the one that holds the window's centre; where
+/// none does (a window put where an unplugged screen lay), it stays on the screen it has.
 void tellScreen(QWindow& window) {
     const QPoint centre = window.handle()->geometry().center();
     QScreen* holder = nullptr;
     for (QScreen* screen : QGuiApplication::screens()) {
         holder = holder == nullptr && screen->handle()->geometry().contains(centre) ? screen : holder;
     }
-    if (holder == nullptr) {
-        ADD_FAILURE() << "no screen holds the window's centre";
-        return;
+    if (holder != nullptr) {
+        QWindowSystemInterface::handleWindowScreenChanged(&window, holder);
     }
-    QWindowSystemInterface::handleWindowScreenChanged(&window, holder);
 }
 
 } // namespace
