@@ -245,16 +245,11 @@ std::expected<std::filesystem::path, std::string> KeptWrites::keep(const std::ve
         }
         try {
             const UniqueDescriptor folder = openFolder(place, true);
-            // The first name free, taken by this session or this database's own: another's or one unreadable is left
-            // as it is.
+            // The first name free, or one this session took: a kept file it did not take (another copy's of this
+            // database, another database's, one unreadable) holds writes of its own and is left as it is.
             const auto free = [&](const std::string& name) {
-                try {
-                    return !exists(folder, name) ||
-                           std::ranges::any_of(taken_, [&](const auto& file) { return file.first == place / name; }) ||
-                           readKept(folder, name).first == database_;
-                } catch (...) {
-                    return false;
-                }
+                return !exists(folder, name) ||
+                       std::ranges::any_of(taken_, [&](const auto& file) { return file.first == place / name; });
             };
             int n = 1;
             while (!free(keptName(database_, n))) {

@@ -1879,6 +1879,28 @@ TEST_F(FileSystemFaultTests, TwoKeptFilesWhoseNamesCollideAreEachTakenOnlyByTheD
     EXPECT_THAT(keptWrites(runtime.path()), IsEmpty());
 }
 
+TEST_F(FileSystemFaultTests, TwoSessionsOfOneDatabaseThatEachKeepWritesKeepThemBothForTheNextStart) {
+    // A second copy whose folder the lock refuses keeps its writes for the same database as the first: the close
+    // that comes last takes another name rather than the first one's kept file, which holds writes of its own.
+    TemporaryFolder data;
+    const auto path = data.path() / "RuvoChat" / "ruvo-db.sqlite";
+    storeHistory(path);
+    {
+        FileSystemFault fault(path.parent_path(), FileFault::full);
+        auto first = openUnsettled(path);
+        first->store(user("the first copy's question", 40), chat);
+        auto second = openUnsettled(path);
+        second->store(user("the second copy's question", 41), chat);
+        first.reset();
+        second.reset();
+    }
+    EXPECT_EQ(keptWrites(runtime.path()).size(), 2U);
+    EXPECT_THAT(openStorage(path)->loadMessages(chat),
+                ElementsAre(user("What takes space?", 10), reply("Your caches.", 11),
+                            user("the first copy's question", 40), user("the second copy's question", 41)));
+    EXPECT_THAT(keptWrites(runtime.path()), IsEmpty());
+}
+
 TEST_F(FileSystemFaultTests, TheKeptWritesFolderIsCheckedAtTheCloseAsAtTheStartAndALinkInItsPlaceIsNotFollowed) {
     struct Case {
         const char* name;
