@@ -97,6 +97,13 @@ NSTextEditorView::NSTextEditorView(QWidget* parent)
     shadow_ = document()->toRawText();
     connect(document(), &QTextDocument::contentsChange, this,
             [this](int position, int, int) { noteContentsChange(position); });
+    // A caret moved within a text taller than the field (Ctrl+Home, the arrows) is scrolled to, as one that a paste
+    // or a typed line takes past its end is once the view has grown.
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
+        if (hasFocus()) {
+            revealCaretInHoldingArea();
+        }
+    });
     setFocusPolicy(Qt::StrongFocus);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);

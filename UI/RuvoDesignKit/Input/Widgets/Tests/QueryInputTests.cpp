@@ -325,7 +325,7 @@ TEST(QueryInput, ReturnSubmitsOnlyPlainAndFocusedAndOncePerRepeat) {
     EXPECT_EQ(scene.text, "\n\n");
 }
 
-TEST(QueryInput, ATextThatOverflowsTheFieldByAPasteOrTypedLinesShowsItsCaret) {
+TEST(QueryInput, ATextThatOverflowsTheFieldShowsItsCaretAfterAPasteATypedLineOrAMove) {
     const auto caretInSight = [](QueryScene& scene) {
         auto* area = scene.input->findChild<QScrollArea*>();
         NSTextEditorView& editor = scene.editor();
@@ -344,6 +344,16 @@ TEST(QueryInput, ATextThatOverflowsTheFieldByAPasteOrTypedLinesShowsItsCaret) {
         OffscreenApplication::keyClick(scene.editor(), Qt::Key_V, Qt::ControlModifier);
         OffscreenApplication::drain();
         EXPECT_TRUE(caretInSight(scene));
+        // Back to the start and up from the end: the caret is scrolled to, and what is typed there shows.
+        OffscreenApplication::keyClick(scene.editor(), Qt::Key_Home, Qt::ControlModifier);
+        OffscreenApplication::drain();
+        EXPECT_TRUE(caretInSight(scene)) << "at the start";
+        OffscreenApplication::keyClick(scene.editor(), Qt::Key_End, Qt::ControlModifier);
+        for (int line = 0; line < 6; ++line) {
+            OffscreenApplication::keyClick(scene.editor(), Qt::Key_Up);
+        }
+        OffscreenApplication::drain();
+        EXPECT_TRUE(caretInSight(scene)) << "six lines up";
     }
     {
         SCOPED_TRACE("typed");
