@@ -10,6 +10,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -736,6 +737,11 @@ QRegion drawnRegion(const QWidget& widget) {
         }
         if (const int covered = holder->property(coveredTopProperty).toInt(); covered > 0) {
             drawn -= QRegion(0, 0, holder->width(), covered).translated(-origin);
+        }
+        // Faded out wholly, a widget draws nothing of itself or of what it holds.
+        if (const auto* fade = qobject_cast<const QGraphicsOpacityEffect*>(holder->graphicsEffect());
+            fade && fade->isEnabled() && qFuzzyIsNull(fade->opacity())) {
+            return {};
         }
         if (holder->isWindow()) {
             break;

@@ -65,8 +65,9 @@ void setAccessibilityQuiet(QWidget& widget, bool quiet);
 /// transcript's top): nothing there is drawn for a reader, as nothing outside a scrolled viewport is.
 void setAccessibilityCoveredTop(QWidget& area, int height);
 /// The part of `widget`, in its own coordinates, that is drawn: what its ancestors' rectangles and masks leave of it,
-/// less what their covered tops hide. Empty while it is hidden. The texts read by `setAccessibilityText` and the
-/// labels read as text place only the characters drawn there; the others have no place on the screen.
+/// less what their covered tops hide. Empty while it is hidden or it or an ancestor is faded out wholly (an opacity
+/// effect at 0). The texts read by `setAccessibilityText` and the labels read as text place only the characters drawn
+/// there; the others have no place on the screen.
 [[nodiscard]] QRegion drawnRegion(const QWidget& widget);
 
 /// Where `widget` is drawn on the screen: the bounds of its drawn region there. When none of it is, an empty rectangle

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QGraphicsOpacityEffect>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -85,6 +86,48 @@ TEST(DrawnAccessibleWidget, AControlIsPlacedWhereItIsDrawnAndKeepsTheStatesOfASh
     EXPECT_TRUE(track->rect().isEmpty()) << "the bar lies under the covered top";
     button->hide();
     EXPECT_TRUE(copy->rect().isEmpty());
+}
+
+// A control that a fade has taken out of sight, by an opacity effect at 0 on it or a widget holding it, is drawn
+// nowhere; any opacity above that draws it, so it is read where it lies.
+TEST(DrawnAccessibleWidget, AControlFadedOutWhollyIsDrawnNowhere) {
+    const AccessibilityRecorder reader;
+    QWidget window;
+    window.resize(200, 200);
+    readLabelsAsText(window);
+    auto* holder = new QWidget(&window);
+    holder->setGeometry(20, 20, 100, 60);
+    auto* button = new QPushButton(QStringLiteral("Copy"), holder);
+    button->setGeometry(10, 10, 80, 30);
+    OffscreenApplication::show(window);
+    QAccessibleInterface* copy = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(copy, nullptr);
+    const QRect whole(window.mapToGlobal(QPoint(30, 30)), QSize(80, 30));
+    const QRect nowhere(-1, -1, 0, 0);
+
+    for (QWidget* faded : {holder, static_cast<QWidget*>(button)}) {
+        auto* fade = new QGraphicsOpacityEffect(faded);
+        faded->setGraphicsEffect(fade);
+        struct Case {
+            double opacity;
+            bool enabled;
+            QRect drawn;
+        };
+        for (const Case& test :
+             {Case{0, true, nowhere}, Case{0.01, true, whole}, Case{1, true, whole}, Case{0, false, whole}}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2%3")
+                             .arg(faded == holder ? "holder" : "button")
+                             .arg(test.opacity)
+                             .arg(test.enabled ? "" : ", effect off")
+                             .toStdString());
+            fade->setOpacity(test.opacity);
+            fade->setEnabled(test.enabled);
+            EXPECT_EQ(copy->rect(), test.drawn);
+            EXPECT_FALSE(copy->state().invisible);
+        }
+        faded->setGraphicsEffect(nullptr);
+    }
+    EXPECT_EQ(copy->rect(), whole);
 }
 
 } // namespace

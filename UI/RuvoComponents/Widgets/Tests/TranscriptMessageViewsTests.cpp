@@ -366,6 +366,36 @@ TEST(UserMessageView, EitherFormsCopyStopIsReadWithTheRequestsTextAsDrawnAndStil
     }
 }
 
+// The classic copy control is faded out until the pointer or the focus comes to it: a review of the screen meets
+// its stop nowhere meanwhile, as it meets nothing else that is not drawn, while Tab still reaches it and a reader
+// is told of it there; once it shows, it lies where it is drawn.
+TEST(UserMessageView, TheClassicCopyStopIsNowhereWhileFadedOutAndWhereItShowsOnceReached) {
+    Platform::Views::AccessibilityRecorder reader;
+    Request request(WindowForm::classic(false), "Find my largest files");
+    auto& view = *request.view;
+    ASSERT_NE(view.copyButton(), nullptr);
+    QWidget& button = *view.copyButton();
+    QAccessibleInterface* stop = QAccessible::queryAccessibleInterface(&button);
+    ASSERT_NE(stop, nullptr);
+    const QRect shown(button.mapToGlobal(QPoint(0, 0)), button.size());
+    ASSERT_EQ(view.copyControlOpacity(), 0);
+    EXPECT_EQ(stop->rect(), QRect(-1, -1, 0, 0)) << "read where nothing of it is drawn";
+    EXPECT_FALSE(stop->state().invisible) << "its states are a shown control's";
+
+    button.setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(button.hasFocus());
+    EXPECT_EQ(reader.count(QAccessible::Focus, &button), 1);
+    finish(view, "copyControl");
+    EXPECT_EQ(stop->rect(), shown);
+
+    button.clearFocus();
+    finish(view, "copyControl");
+    EXPECT_EQ(stop->rect(), QRect(-1, -1, 0, 0));
+    OffscreenApplication::hoverEnter(*view.bubble());
+    finish(view, "copyControl");
+    EXPECT_EQ(stop->rect(), shown) << "shown under the pointer";
+}
+
 TEST(UserMessageView, ARequestBuiltAgainKeepsTheTextItsCopyStopIsReadWithInEitherForm) {
     auto calculator = std::make_shared<RuvoDesignKit::DynamicWindowContentCalculator>(
         RuvoDesignKit::DynamicWindowContentCalculator::ContentLayout(), 300);

@@ -1,6 +1,7 @@
 #include "DesktopFixture.hpp"
 
 #include <Platform/Views/BuiltInEnvironment.hpp>
+#include <Platform/Views/Widgets/Accessibility.hpp>
 #include <Platform/Views/Widgets/Testing/AccessibleTextLines.hpp>
 #include <Platform/Views/Widgets/WidgetEnvironment.hpp>
 
@@ -505,6 +506,8 @@ TEST(Desktop, TheCardsTitleIsDrawnWholeOrEndsWithAnEllipsisAtEveryWidthFromTheLe
             }
         }
         ASSERT_NE(title, nullptr) << name;
+        // A card that has just come in fades in from nothing drawn.
+        ASSERT_TRUE(eventually([&] { return !Platform::Views::drawnRegion(*title).isEmpty(); })) << name;
         // Every character of every line it lays out is drawn inside it (those cut away where its ellipsis is): the
         // title is whole, or ends with the ellipsis.
         const auto& text = Platform::Views::textInterfaceOf(*title);

@@ -1558,12 +1558,14 @@ TEST(RuvoChatView, NoControlOfTheTranscriptIsPlacedUnderTheHeaderAndOneScrolledB
     bar->setValue(0);
     OffscreenApplication::drain();
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(newest())->rect().isEmpty()) << "drawn below the view";
-    // The rows that come near are measured as they come, and the end moves with them.
+    // The rows that come near are measured as they come, and the end moves with them; a row that has just come in
+    // fades in from nothing drawn.
     waitOnMainThread([&] {
         bar->setValue(bar->maximum());
         return transcript->pendingRowCount() == 0 &&
                transcript->viewport()->rect().contains(
-                   QRect(newest()->mapTo(transcript->viewport(), QPoint()), newest()->size()));
+                   QRect(newest()->mapTo(transcript->viewport(), QPoint()), newest()->size())) &&
+               !Platform::Views::drawnRegion(*newest()).isEmpty();
     });
     QAccessibleInterface* element = QAccessible::queryAccessibleInterface(newest());
     EXPECT_TRUE(shown.contains(element->rect()));
