@@ -40,6 +40,7 @@ constexpr const char* labelsAsTextProperty = "ruvo.accessibilityLabelsAsText";
 constexpr const char* quietProperty = "ruvo.accessibilityQuiet";
 constexpr const char* linksProperty = "ruvo.accessibilityLinks";
 constexpr const char* coveredTopProperty = "ruvo.accessibilityCoveredTop";
+constexpr const char* hiddenProperty = "ruvo.accessibilityHidden";
 
 /// Whether `widget` lies below a widget that reads its labels as text.
 bool readsAsDrawn(const QWidget& widget) {
@@ -410,6 +411,7 @@ public:
             state.checkable = button->isCheckable();
             state.checked = button->isChecked();
         }
+        state.invisible = state.invisible || widget()->property(hiddenProperty).toBool();
         return state;
     }
 
@@ -579,8 +581,8 @@ private:
 };
 
 bool isOurs(const QWidget& widget) {
-    for (const char* property :
-         {valueProperty, textProperty, ownedProperty, holderProperty, ownsProperty, hostsProperty, linksProperty}) {
+    for (const char* property : {valueProperty, textProperty, ownedProperty, holderProperty, ownsProperty,
+                                 hostsProperty, linksProperty, hiddenProperty}) {
         if (widget.property(property).isValid()) {
             return true;
         }
@@ -718,6 +720,10 @@ void setAccessibilityOwner(QWidget& control, QWidget& owner, QWidget& host) {
     markForOurInterface(control, ownedProperty);
     markForOurInterface(owner, ownsProperty);
     markForOurInterface(host, hostsProperty);
+}
+
+void setAccessibilityHidden(QWidget& widget) {
+    markForOurInterface(widget, hiddenProperty);
 }
 
 void setAccessibilityCoveredTop(QWidget& area, int height) {

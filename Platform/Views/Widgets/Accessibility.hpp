@@ -61,6 +61,11 @@ void announceRemoved(QWidget& widget);
 void setAccessibilityQuiet(QWidget& widget, bool quiet);
 [[nodiscard]] bool isAccessibilityQuiet(const QWidget& widget);
 
+/// Keeps `widget` out of what assistive tools read, as if it were hidden: a label that draws only what another
+/// element is read by (a field's prompt, which names the field), or one that draws nothing, would be read twice in a
+/// review of the screen.
+void setAccessibilityHidden(QWidget& widget);
+
 /// Says that the top `height` points of `area` lie under something drawn over it (a header over a scrolled
 /// transcript's top): nothing there is drawn for a reader, as nothing outside a scrolled viewport is.
 void setAccessibilityCoveredTop(QWidget& area, int height);

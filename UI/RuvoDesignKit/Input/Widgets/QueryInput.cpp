@@ -151,6 +151,8 @@ QueryInput::QueryInput(Binding<std::string> text, int textRevision, std::string 
     } else {
         foregroundStyle(*promptLabel_, AppColor::Text::tertiary());
     }
+    // The editor is read by the prompt: the prompt drawn is not read again beside it.
+    Platform::Views::setAccessibilityHidden(*promptLabel_);
     placeholderLayout->addWidget(promptLabel_);
     if (promptKeyHint_) {
         // A child of the field, not of the row: it may stand taller than the row without making it taller.
@@ -163,6 +165,8 @@ QueryInput::QueryInput(Binding<std::string> text, int textRevision, std::string 
     measuringText_->setTextFormat(Qt::PlainText);
     measuringText_->setWordWrap(true);
     measuringText_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // It draws nothing; the editor reads the text.
+    Platform::Views::setAccessibilityHidden(*measuringText_);
     RuvoUIExtensions::readSize(*measuringText_, querySize_);
 
     tracking_ = &RuvoUIExtensions::trackAsInput(
