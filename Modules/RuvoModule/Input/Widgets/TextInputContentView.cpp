@@ -233,6 +233,8 @@ void TextInputContentView::rebuildField(const FieldShape& shape) {
     field_->editorView().setAccessibleDescription(QString::fromStdString(shape.hint.value_or("")));
     // Tab takes a shown suggestion here first; else the field passes the focus on.
     field_->editorView().installEventFilter(this);
+    // The panel is the field's box: it shows the editor's focus as the other stops show theirs.
+    RuvoDesignKit::ringFocusOf(field_->editorView(), *this, cornerRadius);
     static_cast<QHBoxLayout*>(row_->layout())->insertWidget(0, field_, 1);
     if (hadFocus) {
         viewModel_->focusSubject().send({});

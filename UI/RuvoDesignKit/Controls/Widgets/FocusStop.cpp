@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -108,16 +109,21 @@ void FocusRing::clearCoveredTop(QScrollArea& area) const {
     if (covered <= 0) {
         return;
     }
-    const int top = control_.mapTo(area.viewport(), QPoint(0, 0)).y();
+    const int top = ringed_.mapTo(area.viewport(), QPoint(0, 0)).y();
     const int wanted = covered + 8;
     if (top < wanted) {
         area.verticalScrollBar()->setValue(area.verticalScrollBar()->value() - (wanted - top));
     }
 }
 
-FocusRing::FocusRing(QWidget& control, double cornerRadius)
-    : QObject(&control), control_(control), cornerRadius_(cornerRadius) {
+FocusRing::FocusRing(QWidget& control, double cornerRadius) : FocusRing(control, cornerRadius, control) {}
+
+FocusRing::FocusRing(QWidget& control, double cornerRadius, QWidget& frame)
+    : QObject(&control), control_(control), ringed_(frame), cornerRadius_(cornerRadius) {
     control.installEventFilter(this);
+    if (&frame != &control) {
+        frame.installEventFilter(this);
+    }
 }
 
 QColor FocusRing::color(Platform::Views::ColorScheme scheme) {
@@ -141,25 +147,37 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &control_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         if (event->type() == QEvent::FocusIn) {
             // The children as they are now draw the ring over themselves too.
-            for (QWidget* child : control_.findChildren<QWidget*>()) {
+            for (QWidget* child : ringed_.findChildren<QWidget*>()) {
                 child->installEventFilter(this);
             }
-            // Reached by a key, the control comes into view in every scrolled area that holds it, inner first, clear
-            // of the fades an area may draw along its edges (the transcript's are 25 points).
-            for (QWidget* holder = control_.parentWidget(); holder; holder = holder->parentWidget()) {
+            // Reached by a key, the ringed widget comes into view in every scrolled area that holds it, inner first,
+            // clear of the fades an area may draw along its edges (the transcript's are 25 points).
+            for (QWidget* holder = ringed_.parentWidget(); holder; holder = holder->parentWidget()) {
                 if (auto* area = qobject_cast<QScrollArea*>(holder);
-                    area && area->widget() && area->widget()->isAncestorOf(&control_)) {
-                    area->ensureWidgetVisible(&control_, 0, 32);
+                    area && area->widget() && area->widget()->isAncestorOf(&ringed_)) {
+                    area->ensureWidgetVisible(&ringed_, 0, 32);
                     clearCoveredTop(*area);
                 }
             }
         }
-        control_.update();
+        if (&ringed_ == &control_) {
+            control_.update();
+        } else {
+            // Later: the frame may be going, and deleting the control that had the focus on the way.
+            QMetaObject::invokeMethod(
+                qApp,
+                [frame = QPointer<QWidget>(&ringed_)] {
+                    if (frame) {
+                        frame->update();
+                    }
+                },
+                Qt::QueuedConnection);
+        }
         return false;
     }
     auto* surface = qobject_cast<QWidget*>(watched);
     if (event->type() != QEvent::Paint || isPainting_ || !surface ||
-        (surface != &control_ && !control_.isAncestorOf(surface))) {
+        (surface != &ringed_ && !ringed_.isAncestorOf(surface))) {
         return false;
     }
     // The look first (through the other filters, as if this one were not there), then the ring over it.
@@ -173,7 +191,7 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
 
 void FocusRing::paint(QWidget& surface) {
     if (!control_.hasFocus()) {
-        if (&surface == &control_) {
+        if (&surface == &ringed_) {
             drawn_.reset();
         }
         return;
@@ -183,8 +201,8 @@ void FocusRing::paint(QWidget& surface) {
     const auto scheme = Platform::Views::environment(control_).get(Platform::Views::BuiltInEnvironment::colorScheme);
     const QColor line = color(scheme);
     painter.setBrush(Qt::NoBrush);
-    const QRectF bounds(QPointF(surface.mapFrom(&control_, QPoint(0, 0))), QSizeF(control_.size()));
-    const double corner = cornerRadius_ < 0 ? std::min(control_.width(), control_.height()) / 2.0 : cornerRadius_;
+    const QRectF bounds(QPointF(surface.mapFrom(&ringed_, QPoint(0, 0))), QSizeF(ringed_.size()));
+    const double corner = cornerRadius_ < 0 ? std::min(ringed_.width(), ringed_.height()) / 2.0 : cornerRadius_;
     // The line, then its edge just inside it: whatever lies under the ring, one of the two stands out from it, and
     // on a filled control the edge parts the line from the fill.
     const auto stroke = [&](const QColor& colour, double inset, double width) {
@@ -196,7 +214,13 @@ void FocusRing::paint(QWidget& surface) {
     };
     stroke(line, lineWidth / 2, lineWidth);
     stroke(edgeColor(scheme), lineWidth + edgeWidth / 2, edgeWidth);
-    drawn_ = Drawn{QRectF(QPointF(0, 0), QSizeF(control_.size())), line};
+    drawn_ = Drawn{QRectF(QPointF(0, 0), QSizeF(ringed_.size())), line};
+}
+
+void ringFocusOf(QWidget& field, QWidget& frame, double cornerRadius) {
+    if (!FocusRing::of(field)) {
+        new FocusRing(field, cornerRadius, frame);
+    }
 }
 
 void makeFocusStop(QWidget& control, double cornerRadius, std::function<void()> press) {

@@ -16,10 +16,10 @@ class QWidget;
 
 namespace RuvoDesignKit {
 
-/// The ring a keyboard focus stop shows while it holds the focus: a 2-point line along the control's edge with a
-/// 1-point edge of the opposite lightness just inside it, drawn by the control itself after its own look, and again
-/// over each of its children, so none of them hides it; it lies within the control's bounds, where no ancestor's clip
-/// can cut it. No widget: it adds no child an owner or assistive tools could meet.
+/// The ring a keyboard focus stop shows while it holds the focus: a 2-point line along the control's edge (or the
+/// edge of a frame round it) with a 1-point edge of the opposite lightness just inside it, drawn by what it rings
+/// after its own look, and again over each of its children, so none of them hides it; it lies within those bounds,
+/// where no ancestor's clip can cut it. No widget: it adds no child an owner or assistive tools could meet.
 class FocusRing final : public QObject {
 public:
     static constexpr double lineWidth = 2;
@@ -31,6 +31,8 @@ public:
     static constexpr const char* coveredTopProperty = "focusRingCoveredTop";
 
     FocusRing(QWidget& control, double cornerRadius);
+    /// The ring of `control` drawn round `frame`, which holds it, instead (a text field's box round its editor).
+    FocusRing(QWidget& control, double cornerRadius, QWidget& frame);
 
     /// The line: a blue that stands out on the scheme's surfaces, 3:1 at least against anything as light as they
     /// are or lighter (light scheme) or as dark or darker (dark scheme).
@@ -42,7 +44,10 @@ public:
     /// The ring of `control`, if it is a focus stop.
     [[nodiscard]] static FocusRing* of(const QWidget& control);
 
-    /// What the last paint drew: the line's bounds in the control's coordinates and its colour; none when the
+    /// What the ring goes round: the control, or the frame that holds it.
+    [[nodiscard]] QWidget& ringed() const { return ringed_; }
+
+    /// What the last paint drew: the line's bounds in the ringed widget's coordinates and its colour; none when the
     /// last paint drew no ring.
     struct Drawn {
         QRectF bounds;
@@ -58,6 +63,7 @@ private:
     void clearCoveredTop(QScrollArea& area) const;
 
     QWidget& control_;
+    QWidget& ringed_;
     double cornerRadius_;
     bool isPainting_ = false;
     std::optional<Drawn> drawn_;
@@ -68,6 +74,11 @@ private:
 /// focus. A button takes Return as it takes Space; any other control is pressed by `press`. Once made a stop, a
 /// control leaves the chain and comes back by its focus policy alone.
 void makeFocusStop(QWidget& control, double cornerRadius, std::function<void()> press = {});
+
+/// Rings `frame` while `field`, the editor it holds, has the focus, as a text field's box shows its editor's focus:
+/// the ring of the focus stops, round the frame and over what it holds. The editor keeps its own keys and focus
+/// policy; the ring goes with it.
+void ringFocusOf(QWidget& field, QWidget& frame, double cornerRadius);
 
 /// Whether `widget` or a widget inside it is its window's focus widget: the one that holds the focus, or gets it
 /// back when the window is active again.

@@ -1198,18 +1198,25 @@ bool differsAtTheEdge(const QImage& a, const QImage& b) {
     return false;
 }
 
-/// A focus stop holding the focus shows its ring: drawn whole inside its own bounds, none of it cut by what holds
-/// the control, and the control itself shown.
+/// What the ring of `stop` goes round: the control, or the box of a text field; the stop itself when it has none.
+QWidget& ringedBy(QWidget& stop) {
+    auto* ring = RuvoDesignKit::FocusRing::of(stop);
+    return ring ? ring->ringed() : stop;
+}
+
+/// A focus stop holding the focus shows its ring: drawn whole inside the bounds of what it goes round, none of it
+/// cut by what holds that, and the control itself shown.
 void expectRingShown(QWidget& stop) {
     auto* ring = RuvoDesignKit::FocusRing::of(stop);
     ASSERT_NE(ring, nullptr) << "a focus stop that shows no focus";
-    (void)stop.grab();
+    QWidget& ringed = ring->ringed();
+    (void)ringed.grab();
     ASSERT_TRUE(ring->drawn().has_value()) << "the ring was never drawn";
     const QRectF line = ring->drawn()->bounds;
     EXPECT_FALSE(line.isEmpty());
-    EXPECT_TRUE(QRectF(stop.rect()).contains(line)) << "the ring reaches outside its control";
-    for (const QWidget* holder = stop.parentWidget(); holder; holder = holder->parentWidget()) {
-        const QRectF there(QPointF(stop.mapTo(holder, QPoint(0, 0))) + line.topLeft(), line.size());
+    EXPECT_TRUE(QRectF(ringed.rect()).contains(line)) << "the ring reaches outside its control";
+    for (const QWidget* holder = ringed.parentWidget(); holder; holder = holder->parentWidget()) {
+        const QRectF there(QPointF(ringed.mapTo(holder, QPoint(0, 0))) + line.topLeft(), line.size());
         EXPECT_TRUE(QRectF(holder->rect()).contains(there))
             << "the ring is cut by " << holder->metaObject()->className() << " " << holder->objectName().toStdString();
     }
@@ -1223,14 +1230,12 @@ std::vector<QWidget*> walkRound(Screen& screen) {
     EXPECT_NE(qobject_cast<QTextEdit*>(start), nullptr);
     std::vector<QWidget*> stops;
     for (int step = 0; step < 60; ++step) {
-        const QImage focusedLook = focused().grab().toImage();
+        const QImage focusedLook = ringedBy(focused()).grab().toImage();
         QWidget* left = &focused();
         press(Qt::Key_Tab);
-        if (!qobject_cast<QTextEdit*>(left)) {
-            // Drawn over the control's children too: nothing of it hides the ring.
-            EXPECT_TRUE(differsAtTheEdge(focusedLook, left->grab().toImage()))
-                << left->objectName().toStdString() << " looks the same with and without the focus";
-        }
+        // Drawn over the control's children too: nothing of it hides the ring.
+        EXPECT_TRUE(differsAtTheEdge(focusedLook, ringedBy(*left).grab().toImage()))
+            << left->objectName().toStdString() << " looks the same with and without the focus";
         if (&focused() == start) {
             return stops;
         }
@@ -1238,9 +1243,7 @@ std::vector<QWidget*> walkRound(Screen& screen) {
         SCOPED_TRACE(focused().metaObject()->className() + std::string(" ") + focused().objectName().toStdString());
         EXPECT_TRUE(screen.view->isAncestorOf(&focused())) << "the focus left the screen";
         EXPECT_TRUE(focused().isVisible());
-        if (!qobject_cast<QTextEdit*>(&focused())) { // a text field shows the focus by its caret
-            expectRingShown(focused());
-        }
+        expectRingShown(focused());
     }
     ADD_FAILURE() << "Tab never comes back to where it started";
     return stops;
@@ -1304,27 +1307,25 @@ TEST(RuvoChatView, EachStopsRingStandsOutAroundItInThePictureOfBothSchemes) {
         screen.view->setPalette(Platform::Views::colorSchemePalette(Platform::Views::ColorScheme::dark));
         screen.view->setAutoFillBackground(true);
         showCard(screen);
+        // From the composer, which holds the focus, once round and back to it.
         QWidget* start = &focused();
-        std::vector<QWidget*> stops{start};
-        for (int step = 0; step < 40; ++step) {
-            press(Qt::Key_Tab);
-            if (&focused() == start) {
-                break;
-            }
+        std::vector<QWidget*> stops;
+        for (int step = 0; step < 40 && (stops.empty() || &focused() != start); ++step) {
             QWidget& stop = focused();
             stops.push_back(&stop);
             SCOPED_TRACE(stop.metaObject()->className() + std::string(" ") + stop.objectName().toStdString());
-            if (qobject_cast<QTextEdit*>(&stop)) {
-                continue;
-            }
             // A request's copy control fades in as it takes the focus.
             waitOnMainThread([&] { return shownOpacity(stop) >= 0.99; });
+            // A text field's ring goes round its box, the composer's panel.
+            const QWidget& ringed = ringedBy(stop);
             const auto ring = RuvoDesignKit::Testing::ringPicture(stop);
             EXPECT_GE(ring.weakestSide(), 0.9) << ring.describe();
-            EXPECT_TRUE(stop.rect().adjusted(-1, -1, 1, 1).contains(ring.bounds)) << ring.describe();
+            EXPECT_TRUE(ringed.rect().adjusted(-1, -1, 1, 1).contains(ring.bounds)) << ring.describe();
             // Fitted: the control draws its look out to within a few points of the ring on every side.
-            EXPECT_TRUE(ring.look.adjusted(-6, -6, 6, 6).contains(stop.rect())) << ring.describe();
+            EXPECT_TRUE(ring.look.adjusted(-6, -6, 6, 6).contains(ringed.rect())) << ring.describe();
+            press(Qt::Key_Tab);
         }
+        EXPECT_EQ(&focused(), start) << "Tab never comes back to the composer";
         // Besides the controls in sight, each request's copy control, faded out until the pointer or the focus
         // comes to it.
         const auto controls = screen.view->findChildren<QWidget*>();

@@ -120,24 +120,26 @@ inline RingPicture ringPicture(QWidget& stop, const QImage& plainWindow, int mar
     return picture;
 }
 
-/// As above, against the window's picture with the ring of `stop` left out: its filter taken off the control and
-/// its children for that one picture and put back at once. The focus stays where it is, so nothing that follows it
-/// (a row that shows its controls while it holds the focus, a scrolled area) changes between the two pictures.
+/// As above, against the window's picture with the ring of `stop` left out: its filter taken off what it rings
+/// (the control, or the frame round it) and its children for that one picture and put back at once. The focus
+/// stays where it is, so nothing that follows it (a row that shows its controls while it holds the focus, a
+/// scrolled area) changes between the two pictures. Read in the coordinates of what the ring goes round.
 inline RingPicture ringPicture(QWidget& stop, int margin = 4, int band = 5) {
     FocusRing* ring = FocusRing::of(stop);
     if (!ring) {
         return {};
     }
-    QList<QWidget*> painted = stop.findChildren<QWidget*>();
-    painted.prepend(&stop);
+    QWidget& ringed = ring->ringed();
+    QList<QWidget*> painted = ringed.findChildren<QWidget*>();
+    painted.prepend(&ringed);
     for (QWidget* widget : painted) {
         widget->removeEventFilter(ring);
     }
-    const QImage plain = stop.window()->grab().toImage();
+    const QImage plain = ringed.window()->grab().toImage();
     for (QWidget* widget : painted) {
         widget->installEventFilter(ring);
     }
-    return ringPicture(stop, plain, margin, band);
+    return ringPicture(ringed, plain, margin, band);
 }
 
 } // namespace RuvoDesignKit::Testing
