@@ -390,11 +390,15 @@ private:
                     throw DatabaseError(SQLITE_CORRUPT, "a record it holds cannot be read");
                 }
                 // The file is this session's from its first write on, whether that write holds or not: another put
-                // in its place later is another, not this one unread.
-                // Decided once: another copy of the program may write its first chat in the file meanwhile.
-                const bool holdsChats = !Store::holdsNoChats(*file_.db);
+                // in its place later is another, not this one unread. Whether it holds chats is asked only where that
+                // decides (each question is a transaction of the file's), and once: another copy of the program may
+                // write its first chat in the file meanwhile.
+                std::optional<bool> holdsChats;
+                const auto holds = [&] {
+                    return holdsChats ? *holdsChats : *(holdsChats = !Store::holdsNoChats(*file_.db));
+                };
                 std::string line;
-                if (!salvage && (fileIdentity_ ? standing == fileIdentity_ : holdsChats)) {
+                if (!salvage && (fileIdentity_ ? standing == fileIdentity_ : holds())) {
                     fileIdentity_ = standing;
                     // What other connections committed since the view last followed the file is the file's too.
                     if (!fileRead_ || file_.dataVersion != dataVersion(*file_.db)) {
@@ -418,8 +422,7 @@ private:
                         line = "Wrote " + std::to_string(entries.size()) + " kept writes to " + name();
                     }
                 } else {
-                    line =
-                        takeView(*file_.db, !missing && holdsChats, missing, waited, salvage.get(), viewOfTheDamaged);
+                    line = takeView(*file_.db, !missing && holds(), missing, waited, salvage.get(), viewOfTheDamaged);
                     readView(*file_.db);
                 }
                 fileIdentity_ = standing;

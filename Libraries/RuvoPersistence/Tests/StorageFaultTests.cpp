@@ -1721,6 +1721,31 @@ TEST_F(FileSystemFaultTests, AReadWaitsForTheFileToBeLookedAtNotForItToTakeTheWr
     EXPECT_EQ(storedQuestions(path), (std::vector<std::string>{"What takes space?", "question"}));
 }
 
+TEST_F(FileSystemFaultTests, AReadOfAFileTheSessionFollowsLooksAtItInOneTransaction) {
+    // On a network home each call of the file is a round trip: a read's look at what others committed is one read
+    // transaction, as another connection's own look is.
+    const auto path = file();
+    storeHistory(path);
+    const auto storage = openUnsettled(path);
+    ASSERT_EQ(storage->loadMessages(chat).size(), 2u);
+    ASSERT_TRUE(storage->settled());
+    std::atomic<int> calls = 0;
+    FileSystemFault fault(folder.path(), FileFault::slow); // every call answers, after the count
+    FaultyFileSystem::shared().setOnAccess([&] { ++calls; });
+    {
+        const auto other = Database::open(path.string());
+        other->inReadTransaction([](Database& db) {
+            (void)db.fetchOne(R"(SELECT 1 FROM "sqlite_master" LIMIT 1)");
+            (void)db.fetchOne("PRAGMA data_version");
+        });
+    }
+    const int oneLook = calls.exchange(0);
+    ASSERT_GT(oneLook, 0);
+    EXPECT_EQ(storage->loadMessages(chat).size(), 2u);
+    FaultyFileSystem::shared().setOnAccess({});
+    EXPECT_LE(calls.load(), oneLook);
+}
+
 TEST_F(FileSystemFaultTests, ADeletionTheFileCouldNotTakeHoldsThroughTheCloseThatKeepsItAndTheStartsAfter) {
     const auto path = file();
     const ChatID other(id(3));
