@@ -286,7 +286,8 @@ void DesktopWindow::bringOntoAScreen() {
     const QRect frame = window->frameGeometry();
     if (std::ranges::none_of(QGuiApplication::screens(),
                              [&](const QScreen* each) { return each->geometry().intersects(frame); })) {
-        // Its size is the one the manager restored; only its place is asked for.
+        // Only its place is asked for, with the size the toolkit holds then: a manager that gives a window back at
+        // the state's size first (openbox) has it keep that size, on the screen.
         window->setFramePosition(
             fit(window->framePosition(), size(), screen()->availableGeometry(), window->frameMargins()).position);
     }

@@ -133,7 +133,7 @@ private:
     /// manager's states only its least size, never more than the size the manager gives it.
     void refit(Refit what, QSize current);
     /// A window in none of the window manager's states that lies on no screen (restored where a screen that went
-    /// lay) is moved onto the one it is on, at its size; one on a screen stays where it was put.
+    /// lay) is moved onto the one it is on; one on a screen stays where it was put.
     void bringOntoAScreen();
     void bringOntoAScreenOnceSettled();
     /// Minimised, maximized or full screen: the window manager's to size and place, and to restore.
